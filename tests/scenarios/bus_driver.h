@@ -22,11 +22,13 @@ public:
     };
 
     BusDriver();
-    ~BusDriver();
+    virtual ~BusDriver();
     BusDriver(const BusDriver&) = delete;
     BusDriver& operator=(const BusDriver&) = delete;
 
-    Answer ask(const QJsonObject& request, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // A stand-in for the harness's own tests answers in its place.
+    virtual Answer ask(const QJsonObject& request,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     // A request for the showing node of that role (empty: any) and whole name; a name given as a
     // regular expression when `pattern`.

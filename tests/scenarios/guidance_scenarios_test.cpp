@@ -126,17 +126,18 @@ bool planRideToTownHall(Scenario& s)
     if (!s.property(QStringLiteral("filter-transport-bicycle"), "selected").toBool() &&
         !s.tap("cycling only", "filter-transport-bicycle"))
         return false;
-    QQuickItem* ride = nullptr;
+    // The row's name, not the row: the planner may make its rows afresh while the step's end waits.
+    QString ride;
     if (!s.waitUntil("a ride", "a cycling journey listed", [&] {
-            ride = nullptr;
+            ride.clear();
             for (QQuickItem* row : s.tappable(QRegularExpression(QStringLiteral("journey-result-\\d+"))))
-                if (!ride && !handsOffToMaps(*row))
-                    ride = row;
-            return ride != nullptr;
+                if (ride.isEmpty() && !handsOffToMaps(*row))
+                    ride = Scenario::nameOf(*row);
+            return !ride.isEmpty();
         }))
         return false;
     // Its card opens minimized, its summary showing: a finger pulls it up, the start button with it.
-    return s.tap("open the ride", Scenario::nameOf(*ride)) && s.see("its card", "journey-details") &&
+    return s.tap("open the ride", ride) && s.see("its card", "journey-details") &&
            s.drag("pull the card up", "journey-expandable-card-body", QPointF(0, -400)) &&
            s.see("the card pulled up", "journey-start-button");
 }

@@ -36,16 +36,17 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
     ASSERT_TRUE(s.tap("open the search", "dashboard-search-bar"));
     ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
     ASSERT_TRUE(s.type("type part of a name", "search-bar-text-field-input", "Town H"));
-    QQuickItem* hall = nullptr;
+    // The row's name, not the row: a list may make its rows afresh while a later step waits.
+    QString hall;
     ASSERT_TRUE(s.waitUntil("the place among the results", "a result row named \"Town Hall\"", [&] {
-        hall = nullptr;
+        hall.clear();
         for (QQuickItem* row : rows(s, "search-result-row-"))
-            if (!hall && childText(row, "search-row-name") == QLatin1String("Town Hall"))
-                hall = row;
-        return hall != nullptr;
+            if (hall.isEmpty() && childText(row, "search-row-name") == QLatin1String("Town Hall"))
+                hall = Scenario::nameOf(*row);
+        return !hall.isEmpty();
     }));
     ASSERT_TRUE(s.hear("a screen reader on the results"));
-    ASSERT_TRUE(s.tap("choose it", Scenario::nameOf(*hall)));
+    ASSERT_TRUE(s.tap("choose it", hall));
     ASSERT_TRUE(s.see("its card", "search-result-card"));
     EXPECT_EQ(s.property("search-result-card-name", "text").toString(), QStringLiteral("Town Hall"));
     ASSERT_TRUE(s.hear("a screen reader on the place's card"));
@@ -90,14 +91,15 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
 
     // A drive goes to a maps app: the address is recorded, nothing opened.
     ASSERT_TRUE(s.tap("driving only", "filter-transport-road"));
-    QQuickItem* drive = nullptr;
+    QString drive;
     ASSERT_TRUE(s.waitUntil("a drive", "a journey handed to a maps app", [&] {
         const QList<QQuickItem*> listed = rows(s, "journey-result-");
-        drive = listed.isEmpty() || !handsOffToMaps(*listed.first()) ? nullptr : listed.first();
-        return drive != nullptr;
+        drive = listed.isEmpty() || !handsOffToMaps(*listed.first()) ? QString()
+                                                                      : Scenario::nameOf(*listed.first());
+        return !drive.isEmpty();
     }));
     const auto before = app.openedUrls().size();
-    ASSERT_TRUE(s.tap("hand the drive over", Scenario::nameOf(*drive)));
+    ASSERT_TRUE(s.tap("hand the drive over", drive));
     ASSERT_TRUE(s.waitUntil("handed over", "one more address for a maps app",
                             [&] { return app.openedUrls().size() == before + 1; }));
     const QUrl handed = app.openedUrls().last();

@@ -133,15 +133,17 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
         const QQuickItem* picker = s.item(QStringLiteral("sort-picker"));
         return !picker || !picker->isVisible();
     }));
-    QList<QQuickItem*> rows;
+    // The cheapest row's name, not the row: the list may make its rows afresh while the step's end waits.
+    QString cheapest;
     ASSERT_TRUE(s.waitUntil("the rows by price", "rows whose prices rise", [&] {
-        rows = offStreetRows(s);
+        const QList<QQuickItem*> rows = offStreetRows(s);
+        cheapest = rows.isEmpty() ? QString() : Scenario::nameOf(*rows.first());
         return !rows.isEmpty() && std::is_sorted(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) {
             return a->property("cost").toDouble() < b->property("cost").toDouble();
         });
     }));
 
-    ASSERT_TRUE(s.tap("open the cheapest", Scenario::nameOf(*rows.first())));
+    ASSERT_TRUE(s.tap("open the cheapest", cheapest));
     ASSERT_TRUE(s.see("its card", "parking-card"));
     ASSERT_TRUE(s.waitUntil("its status", "the opening status for the stay", [&] {
         return !s.property("parking-card-status", "text").toString().isEmpty() ||

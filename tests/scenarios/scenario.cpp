@@ -1,6 +1,7 @@
 #include "scenario.h"
 #include "accessibility_audit.h"
 #include "bus_driver.h"
+#include "focus_rest.h"
 #include "map/map_marker_list.h"
 #include "screen_reader.h"
 
@@ -31,6 +32,16 @@
 namespace scenarios {
 
 namespace {
+
+// The focus counts as at rest once it has stayed put this long over this many turns of the loop: a
+// focus handed over a turn later (a deferred call, a loader's finished item) has moved by then.
+constexpr qint64 focusRestsMs = 100;
+constexpr int focusRestsTurns = 3;
+// A fault in where the focus rests stands once it has rested this long on a still screen: what a loaded
+// machine makes late (a card that takes the focus, then slides in) has come by then.
+constexpr qint64 faultStandsMs = 5000;
+// However long the focus keeps moving, a step's check of it ends.
+constexpr qint64 focusWaitAtMostMs = 60000;
 
 // A control a finger can take: enabled and not shown inert (a departed row, dimmed).
 bool takesFingers(const QQuickItem& control)
@@ -186,6 +197,7 @@ Scenario::Scenario(const QString& name, std::function<QQuickWindow*()> window)
                (onRealWindow() ? QStringLiteral("-real-window/") : QStringLiteral("/")) + name)
     , m_window(std::move(window))
 {
+    m_sinceMade.start();
     // Screenshots of an earlier run would pass for this one's.
     QDir(m_folder).removeRecursively();
     QDir().mkpath(m_folder);
@@ -399,6 +411,7 @@ bool Scenario::see(const QString& step, const QString& objectName, Timeout timeo
 {
     if (m_failed)
         return false;
+    m_way = QStringLiteral("looking for \"") + objectName + QLatin1Char('"');
     const Found found = waitForControl(objectName, timeout, false);
     if (found.control && !drawnSoon(found.control))
         return finish(step, false,
@@ -411,6 +424,7 @@ bool Scenario::tap(const QString& step, const QString& objectName, Timeout timeo
 {
     if (m_failed)
         return false;
+    m_way = QStringLiteral("a tap on \"") + objectName + QLatin1Char('"');
     const Found found = waitForControl(objectName, timeout, true);
     if (found.control && !drawnSoon(found.control))
         return finish(
@@ -428,6 +442,7 @@ bool Scenario::longPress(const QString& step, const QString& objectName, Timeout
 {
     if (m_failed)
         return false;
+    m_way = QStringLiteral("a long press on \"") + objectName + QLatin1Char('"');
     const Found found = waitForControl(objectName, timeout, true);
     if (found.control && !drawnSoon(found.control))
         return finish(step, false,
@@ -450,6 +465,7 @@ bool Scenario::tapAt(const QString& step, const QString& what,
 {
     if (m_failed)
         return false;
+    m_way = QStringLiteral("a tap on ") + what;
     std::optional<QPointF> at;
     QString moving;
     const bool found = QTest::qWaitFor(
@@ -473,6 +489,7 @@ bool Scenario::type(const QString& step, const QString& objectName, const QStrin
 {
     if (m_failed)
         return false;
+    m_way = QStringLiteral("typing \"") + text + QStringLiteral("\" into \"") + objectName + QLatin1Char('"');
     QElapsedTimer clock;
     clock.start();
     Found found = waitForControl(objectName, timeout, true);
@@ -524,6 +541,7 @@ bool Scenario::swipe(const QString& step, const QString& objectName, double dx, 
 {
     if (m_failed)
         return false;
+    m_way = QStringLiteral("a swipe across \"") + objectName + QLatin1Char('"');
     const Found found = waitForControl(objectName, timeout, true);
     if (found.control) {
         const QPointF from = found.at;
@@ -540,6 +558,7 @@ bool Scenario::drag(const QString& step, const QString& objectName, QPointF by, 
 {
     if (m_failed)
         return false;
+    m_way = QStringLiteral("a drag of \"") + objectName + QLatin1Char('"');
     const Found found = waitForControl(objectName, timeout, true);
     if (found.control) {
         const QPointF from = found.at;
@@ -571,6 +590,7 @@ bool Scenario::pinchAt(const QString& step, const QString& objectName, std::opti
 {
     if (m_failed)
         return false;
+    m_way = QStringLiteral("a pinch of \"") + objectName + QLatin1Char('"');
     Found found = waitForControl(objectName, timeout, true);
     const QPointF start(40, 0);
     if (found.control && about) {
@@ -613,6 +633,7 @@ bool Scenario::waitUntil(const QString& step, const QString& what, const std::fu
 {
     if (m_failed)
         return false;
+    m_way = QStringLiteral("waiting for ") + what;
     // A person judges a screen once it stands still: a card still sliding in is not yet shown.
     QString moving;
     const bool held = QTest::qWaitFor(
@@ -638,6 +659,7 @@ bool Scenario::hear(const QString& step)
         return false;
     if (!onRealWindow())
         return true;
+    m_way = QStringLiteral("listening to the screen");
     QQuickWindow* shown = window();
     if (!shown)
         return finish(step, false, QStringLiteral("a window to listen to"));
@@ -710,6 +732,24 @@ BusDriver& Scenario::bus()
     return *m_bus;
 }
 
+bool Scenario::reachesTheBus() const
+{
+    return onRealWindow() || m_standInBus;
+}
+
+void Scenario::askTheBusThrough(std::unique_ptr<BusDriver> bus)
+{
+    m_bus = std::move(bus);
+    m_standInBus = m_bus != nullptr;
+}
+
+bool Scenario::busOnly(const QString& step, const QString& what)
+{
+    if (m_standInBus && window())
+        return true;
+    return xOnly(step, what);
+}
+
 bool Scenario::xOnly(const QString& step, const QString& what)
 {
     if (onRealWindow() && window())
@@ -725,8 +765,9 @@ bool Scenario::busStep(const QString& step, const QString& what, Timeout timeout
 {
     if (m_failed)
         return false;
-    if (!xOnly(step, what))
+    if (!busOnly(step, what))
         return false;
+    m_way = QStringLiteral("asking the bus for ") + what;
     // A card still sliding in is on the bus once it has settled: the bus is asked again until then.
     QElapsedTimer clock;
     clock.start();
@@ -847,7 +888,7 @@ bool Scenario::busRead(const QString& step, const BusNode& node, const QString& 
 
 std::optional<QJsonObject> Scenario::busNode(const BusNode& node)
 {
-    if (!onRealWindow())
+    if (!reachesTheBus())
         return std::nullopt;
     const BusDriver::Answer answer = bus().ask(busRequest(QStringLiteral("read"), node));
     return answer.ok ? std::optional<QJsonObject>(answer.node) : std::nullopt;
@@ -856,26 +897,50 @@ std::optional<QJsonObject> Scenario::busNode(const BusNode& node)
 bool Scenario::busFocus(const QString& step, const QString& what,
                         const std::function<bool(const QJsonObject&)>& condition, Timeout timeout)
 {
-    return busStep(step, QStringLiteral("the node with the focus on the bus, ") + what, timeout,
-                   [&](QString* why) {
-                       const BusDriver::Answer answer =
-                           bus().ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("focused")}});
-                       if (!answer.ok) {
-                           *why = answer.error;
-                           return false;
-                       }
-                       *why = QStringLiteral("it is: ") + BusDriver::describe(answer.node);
-                       return condition(answer.node);
-                   });
+    return busStep(
+        step, QStringLiteral("the node with the focus on the bus, ") + what, timeout, [&](QString* why) {
+            const std::optional<BusDriver::Answer> answer = askAboutTheFocus([](const FocusedNode&) {
+                return QJsonObject{{QStringLiteral("op"), QStringLiteral("focused")}};
+            });
+            if (!answer) {
+                *why = QStringLiteral("the focused node changed while the bus was asked about it");
+                return false;
+            }
+            if (!answer->ok) {
+                *why = answer->error;
+                return false;
+            }
+            *why = QStringLiteral("it is: ") + BusDriver::describe(answer->node);
+            return condition(answer->node);
+        });
 }
 
 std::optional<QJsonObject> Scenario::busFocusedNode()
 {
-    if (!onRealWindow())
+    if (!reachesTheBus())
         return std::nullopt;
-    const BusDriver::Answer answer =
-        bus().ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("focused")}});
-    return answer.ok ? std::optional<QJsonObject>(answer.node) : std::nullopt;
+    const std::optional<BusDriver::Answer> answer = askAboutTheFocus([](const FocusedNode&) {
+        return QJsonObject{{QStringLiteral("op"), QStringLiteral("focused")}};
+    });
+    return answer && answer->ok ? std::optional<QJsonObject>(answer->node) : std::nullopt;
+}
+
+std::optional<BusDriver::Answer>
+Scenario::askAboutTheFocus(const std::function<QJsonObject(const FocusedNode&)>& question, FocusedNode* about)
+{
+    constexpr int questions = 3;
+    for (int asked = 0; asked < questions; ++asked) {
+        const FocusedNode before = focusedNode();
+        BusDriver::Answer answer = bus().ask(question(before));
+        // Asking turns the event loop: the answer is about the node focused before only if that one
+        // still is, by the same name at the same place.
+        if (focusedNode().identity != before.identity)
+            continue;
+        if (about)
+            *about = before;
+        return answer;
+    }
+    return std::nullopt;
 }
 
 QString Scenario::focusName() const
@@ -920,6 +985,7 @@ bool Scenario::key(const QString& step, const QString& keys, const QString& focu
 {
     if (m_failed || !xOnly(step, QStringLiteral("the keys ") + keys))
         return false;
+    m_way = QStringLiteral("the keys ") + keys;
     QString error;
     // A control the keys press is one Tab reaches: a person has no other way to it.
     static const QRegularExpression presses(QStringLiteral("(^|\\s)(Return|KP_Enter|space)(\\s|$)"));
@@ -941,7 +1007,8 @@ bool Scenario::key(const QString& step, const QString& keys, const QString& focu
         QTest::qWait(100);
         return finish(step, true, {});
     }
-    // A person says a name the same in any case: "SKIP" is "Skip".
+    // A person says a name the same in any case: "SKIP" is "Skip". Where the focus then rests is the
+    // step's focus check.
     const bool there = QTest::qWaitFor(
         [&] { return this->focusName().compare(focusName, Qt::CaseInsensitive) == 0; }, int(timeout.count()));
     return finish(step, there,
@@ -964,32 +1031,49 @@ bool Scenario::keyTo(const QString& step, const QString& keys, const QRegularExp
     const auto isTarget = [&whole](const QString& name) { return whole.match(name).hasMatch(); };
     if (m_failed || !xOnly(step, QStringLiteral("the keys ") + keys))
         return false;
+    m_way = QStringLiteral("the keys ") + keys;
     QStringList path;
     QString problem;
     bool reached = isTarget(this->focusName());
-    for (int i = 0; i < presses && !reached && problem.isEmpty(); ++i) {
+    // Where each press leaves the focus is judged as the eye sees it, once the focus rests and what the
+    // key set moving (a card rising for the focus, a row fading) has stopped; a place that does not show
+    // is a fault once the focus has rested there 5 s.
+    const auto placeFault = [&]() -> QString {
         QQuickWindow* shown = window();
-        const QQuickItem* before = shown->activeFocusItem();
+        QQuickItem* focused = shown->activeFocusItem();
+        if (!focused || focused == shown->contentItem())
+            return {};
+        const testsupport::DrawnScene scene(*shown);
+        const testsupport::DrawnScene::Drawn* drawn = scene.find(focused);
+        if (!drawn || drawn->rect.width() < 1 || drawn->rect.height() < 1)
+            return QStringLiteral("the focus went to \"") + this->focusName() +
+                   QStringLiteral("\", which does not show");
+        if (const testsupport::DrawnScene::Drawn* cover = scene.coverOf(*drawn))
+            return QStringLiteral("the focus went to \"") + this->focusName() +
+                   QStringLiteral("\", covered by ") + testsupport::DrawnScene::describe(cover->item);
+        return {};
+    };
+    for (int i = 0; i < presses && !reached && problem.isEmpty(); ++i) {
+        m_way = QStringLiteral("the keys ") + keys + QStringLiteral(", pressed %1 times").arg(i + 1);
+        const QString before = focusedNode().identity;
         if (!sendToX(QStringList{QStringLiteral("key")} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts),
                      &problem))
             break;
         // The key has reached the app once the focus moves; one that stays put may be the only stop.
-        (void)QTest::qWaitFor([&] { return shown->activeFocusItem() != before; }, 1500);
-        // Where the focus went is judged as the eye sees it, once what the key set moving (a card rising
-        // for the focus, a row fading) has stopped.
-        (void)QTest::qWaitFor([&] { return testsupport::stillMoving(*shown).isEmpty(); }, 3000);
+        constexpr qint64 keyMovesTheFocusWithinMs = 1500;
+        constexpr qint64 pressAtMostMs = 10000;
+        const FocusVerdict press = awaitFocus(
+            [&](FocusRest& rest) -> std::optional<QString> {
+                if (focusedNode().identity == before && rest.stillMs() < keyMovesTheFocusWithinMs)
+                    return std::nullopt;
+                return placeFault();
+            },
+            faultStandsMs, pressAtMostMs);
         const QString name = this->focusName();
         path.append(name.isEmpty() ? QStringLiteral("(nothing named)") : name);
-        if (QQuickItem* focused = shown->activeFocusItem(); focused && focused != shown->contentItem()) {
-            const testsupport::DrawnScene scene(*shown);
-            const testsupport::DrawnScene::Drawn* drawn = scene.find(focused);
-            if (!drawn || drawn->rect.width() < 1 || drawn->rect.height() < 1)
-                problem =
-                    QStringLiteral("the focus went to \"") + name + QStringLiteral("\", which does not show");
-            else if (const testsupport::DrawnScene::Drawn* cover = scene.coverOf(*drawn))
-                problem = QStringLiteral("the focus went to \"") + name + QStringLiteral("\", covered by ") +
-                          testsupport::DrawnScene::describe(cover->item);
-        }
+        if (press.judged && !press.holds)
+            problem = press.fault + QStringLiteral(" (on the way from the last press: ") + press.way +
+                      QStringLiteral("; at rest ") + press.rest + QLatin1Char(')');
         reached = isTarget(name);
     }
     std::cout << "[ keys ] " << m_name.toStdString() << " / " << step.toStdString() << ": "
@@ -1006,6 +1090,7 @@ bool Scenario::typeKeys(const QString& step, const QString& text)
 {
     if (m_failed || !xOnly(step, QStringLiteral("typing")))
         return false;
+    m_way = QStringLiteral("typing \"") + text + QStringLiteral("\" on the keyboard");
     QString error;
     const bool sent = sendToX(
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text},
@@ -1027,6 +1112,7 @@ bool Scenario::xTap(const QString& step, const QString& objectName, Timeout time
 {
     if (m_failed || !xOnly(step, QStringLiteral("a tap through the X server")))
         return false;
+    m_way = QStringLiteral("a tap through the X server on \"") + objectName + QLatin1Char('"');
     const Found found = waitForControl(objectName, timeout, true);
     QString error;
     bool sent = false;
@@ -1090,8 +1176,9 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
     if (const QString fault = settledFocusOrCoverFault(); !fault.isEmpty()) {
         m_failed = true;
         ADD_FAILURE() << "scenario \"" << m_name.toStdString() << "\", step " << m_steps << " \""
-                      << step.toStdString() << "\" failed: what it left breaks what every step keeps for "
-                      << "a keyboard's or screen reader's user: " << fault.toStdString()
+                      << step.toStdString() << "\" failed: what it left after " << m_way.toStdString()
+                      << " breaks what every step keeps for a keyboard's or screen reader's user: "
+                      << fault.toStdString()
                       << "\n  screenshot: " << screenshot(step + QStringLiteral(" focus")).toStdString();
         return false;
     }
@@ -1141,6 +1228,89 @@ QString Scenario::focusOrCoverFault() const
     return {};
 }
 
+qint64 Scenario::focusClock() const
+{
+    return m_focusClock ? m_focusClock() : m_sinceMade.elapsed();
+}
+
+Scenario::FocusedNode Scenario::focusedNode() const
+{
+    FocusedNode found;
+    QQuickWindow* shown = window();
+    QQuickItem* focused = shown ? shown->activeFocusItem() : nullptr;
+    if (!focused || focused == shown->contentItem()) {
+        found.identity = QStringLiteral("nothing");
+        return found;
+    }
+    found.name = focusName();
+    found.identity = QString::number(quintptr(focused), 16) + QLatin1Char('|') + found.name;
+    // The node that stands for the focused item, and its way down from the application: a screen reader
+    // is told of it by the focus event and reads it alone.
+    QAccessibleInterface* node = nullptr;
+    for (QQuickItem* item = focused; item && !node; item = item->parentItem())
+        node = QAccessible::queryAccessibleInterface(item);
+    if (!node)
+        return found;
+    QJsonArray way;
+    for (QAccessibleInterface* at = node; at;) {
+        QAccessibleInterface* parent = at->parent();
+        if (!parent)
+            break;
+        const int index = parent->indexOfChild(at);
+        if (index < 0)
+            return found;
+        way.prepend(index);
+        if (parent->role() == QAccessible::Application)
+            break;
+        at = parent;
+    }
+    found.way = way;
+    found.ownNode = node->object() == focused;
+    const QString nodeName = node->text(QAccessible::Name);
+    for (const QJsonValue index : way)
+        found.identity += QLatin1Char('/') + QString::number(index.toInt());
+    found.identity += QLatin1Char('|') + nodeName;
+    return found;
+}
+
+Scenario::FocusVerdict Scenario::awaitFocus(const std::function<std::optional<QString>(FocusRest&)>& judge,
+                                            qint64 faultStandsAfterMs, qint64 atMostMs)
+{
+    FocusRest rest;
+    FocusVerdict verdict;
+    const qint64 start = focusClock();
+    for (;;) {
+        // One turn of the loop, then a look at where it left the focus.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const qint64 now = focusClock();
+        QQuickWindow* shown = window();
+        const FocusedNode focused = focusedNode();
+        rest.look(now, focused.identity,
+                  focused.name.isEmpty()
+                      ? (focused.identity == QLatin1String("nothing") ? QStringLiteral("(nothing)")
+                                                                      : QStringLiteral("(nothing named)"))
+                      : focused.name,
+                  !shown || testsupport::stillMoving(*shown).isEmpty());
+        if (rest.restedFor(focusRestsMs, focusRestsTurns)) {
+            if (const std::optional<QString> found = judge(rest)) {
+                verdict.judged = true;
+                verdict.fault = *found;
+                verdict.holds = found->isEmpty();
+                if (verdict.holds || rest.quietMs() >= faultStandsAfterMs)
+                    break;
+            }
+        }
+        if (now - start >= atMostMs) {
+            verdict.holds = false;
+            break;
+        }
+        QTest::qSleep(10);
+    }
+    verdict.way = rest.way();
+    verdict.rest = rest.restInWords();
+    return verdict;
+}
+
 QString Scenario::settledFocusOrCoverFault()
 {
     QQuickWindow* shown = window();
@@ -1152,74 +1322,64 @@ QString Scenario::settledFocusOrCoverFault()
         (void)QTest::qWaitForWindowActive(shown, 2000);
     }
     // What the step set moving (a card sliding in, a fence taking the focus a turn later) is judged once
-    // it has had the time to settle: 5 s of a still screen. A loaded machine may make the card late, so
-    // that it only starts to slide in as that time runs out; no fault is called while it moves.
-    QString fault;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 still = 0;
-    qint64 lastLook = 0;
-    for (;;) {
-        fault = focusOrCoverFault();
-        if (fault.isEmpty() && onRealWindow())
-            fault = busFocusFault();
-        if (fault.isEmpty())
-            return {};
-        const qint64 now = clock.elapsed();
-        if (testsupport::stillMoving(*shown).isEmpty())
-            still += now - lastLook;
-        lastLook = now;
-        if (still >= 5000 || now >= 60000)
+    // the focus has come to rest; a fault stands once it has rested 5 s on a still screen. A loaded
+    // machine may make the card late, so that it only starts to slide in as that time runs out; no fault
+    // is called while it moves, and a turn the machine stalls in counts for little.
+    const FocusVerdict verdict = awaitFocus(
+        [this](FocusRest& rest) -> std::optional<QString> {
+            const QString looked = focusedNode().identity;
+            QString fault = focusOrCoverFault();
+            if (fault.isEmpty() && reachesTheBus()) {
+                const std::optional<QString> onTheBus = busFocusFault();
+                // The questions turn the loop: a focus that moved meanwhile has not rested, and the bus
+                // is asked again once it has.
+                if (!onTheBus || focusedNode().identity != looked) {
+                    rest.restart();
+                    return std::nullopt;
+                }
+                fault = *onTheBus;
+            }
             return fault;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qSleep(10);
-    }
+        },
+        faultStandsMs, focusWaitAtMostMs);
+    if (verdict.holds)
+        return {};
+    const QString fault =
+        verdict.judged
+            ? verdict.fault
+            : QStringLiteral("the focus never came to rest within %1 s").arg(focusWaitAtMostMs / 1000);
+    return fault + QStringLiteral(" (the focus went: ") + verdict.way + QStringLiteral("; at rest ") +
+           verdict.rest + QLatin1Char(')');
 }
 
-QString Scenario::busFocusFault()
+std::optional<QString> Scenario::busFocusFault()
 {
-    QQuickWindow* shown = window();
-    QQuickItem* focused = shown ? shown->activeFocusItem() : nullptr;
-    if (!focused || focused == shown->contentItem())
-        return {};
-    // The node that stands for the focused item, and its way down from the application, one child index
-    // per level: a screen reader is told of it by the focus event and reads it alone.
-    QAccessibleInterface* node = nullptr;
-    for (QQuickItem* item = focused; item && !node; item = item->parentItem())
-        node = QAccessible::queryAccessibleInterface(item);
-    if (!node)
-        return {};
-    QJsonArray indices;
-    for (QAccessibleInterface* at = node; at;) {
-        QAccessibleInterface* parent = at->parent();
-        if (!parent)
-            break;
-        const int index = parent->indexOfChild(at);
-        if (index < 0)
-            return {};
-        indices.prepend(index);
-        if (parent->role() == QAccessible::Application)
-            break;
-        at = parent;
-    }
-    // Asking the bus turns the event loop, in which the item and its node may go: nothing of them is
-    // read after it.
-    const bool nodeOfItsOwn = node->object() == focused;
-    node = nullptr;
-    const BusDriver::Answer answer = bus().ask(
-        QJsonObject{{QStringLiteral("op"), QStringLiteral("at")}, {QStringLiteral("indices"), indices}});
-    if (!answer.ok)
-        return QStringLiteral("the focused node on the bus: ") + answer.error;
-    const QJsonArray states = answer.node.value(QLatin1String("states")).toArray();
-    const QString reads = BusDriver::describe(answer.node);
+    if (focusedNode().way.isEmpty())
+        return QString();
+    FocusedNode asked;
+    const std::optional<BusDriver::Answer> answer = askAboutTheFocus(
+        [](const FocusedNode& focused) {
+            return QJsonObject{{QStringLiteral("op"), QStringLiteral("at")},
+                               {QStringLiteral("indices"), focused.way}};
+        },
+        &asked);
+    if (!answer)
+        return std::nullopt;
+    // No node stands for the focused item any more: the question was about none.
+    if (asked.way.isEmpty())
+        return QString();
+    if (!answer->ok)
+        return QStringLiteral("the focused node on the bus: ") + answer->error;
+    const QJsonArray states = answer->node.value(QLatin1String("states")).toArray();
+    const QString reads = BusDriver::describe(answer->node);
     if (!states.contains(QStringLiteral("showing")))
         return QStringLiteral("the focused node on the bus does not show: ") + reads;
     // An item with no node of its own (a field's inner text input) is read through the node around it.
-    if (nodeOfItsOwn && !states.contains(QStringLiteral("focused")))
+    if (asked.ownNode && !states.contains(QStringLiteral("focused")))
         return QStringLiteral("the node of the focused item is not focused on the bus: ") + reads;
-    if (answer.node.value(QLatin1String("name")).toString().trimmed().isEmpty() && focusName().isEmpty())
+    if (answer->node.value(QLatin1String("name")).toString().trimmed().isEmpty() && asked.name.isEmpty())
         return QStringLiteral("the focused node on the bus has no name: ") + reads;
-    return {};
+    return QString();
 }
 
 QString Scenario::screenshot(const QString& step)

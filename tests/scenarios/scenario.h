@@ -1,5 +1,9 @@
 #pragma once
 
+#include "bus_driver.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPointF>
@@ -22,7 +26,7 @@ class DrawnScene;
 
 namespace scenarios {
 
-class BusDriver;
+class FocusRest;
 
 // A node on the accessibility bus as a screen reader's user finds it: by its role as the bus names it
 // ("push button", "entry"; empty for any) and its whole name, or a regular expression for the name; in
@@ -138,6 +142,12 @@ public:
     // Sends taps and typing of the finger steps (tap, type) through the X server, as a mouse and a
     // keyboard give them, on the real window.
     void setInputThroughX(bool throughX) { m_inputThroughX = throughX && onRealWindow(); }
+    // The accessibility bus as the steps reach it, in place of the driver: the harness's own tests give
+    // a stand-in, which the bus steps and every step's focus check then ask on any window.
+    void askTheBusThrough(std::unique_ptr<BusDriver> bus);
+    // The clock, in milliseconds, that times how long the focus rests; the harness's own tests give one
+    // that each turn of the loop moves on by as much as they choose (a machine that stalls in one turn).
+    void timeTheFocusBy(std::function<qint64()> clock) { m_focusClock = std::move(clock); }
 
     // The accessible name of the item with the keyboard's focus, or of the nearest named item around it.
     QString focusName() const;
@@ -193,12 +203,53 @@ private:
     // showing on the accessibility tree, enabled, under a view that covers it or outside the window.
     // Empty when it holds; else what breaks it, in words.
     QString focusOrCoverFault() const;
-    // The same, waited for while what the step set moving settles; on the real window the focused
-    // node is read back through the accessibility bus too.
+    // The same, judged once the focus has come to rest after what the step set moving; on the real
+    // window the focused node is read back through the accessibility bus too. Empty when it holds; else
+    // what breaks it and where the focus went.
     QString settledFocusOrCoverFault();
+
+    // The focused node as this process has it: what tells it from another (the item, its name and its
+    // way down the accessibility tree from the application, one child index a level), and that way.
+    struct FocusedNode {
+        QString identity;
+        QString name;
+        // Empty where no node stands for the focused item (or nothing has the focus).
+        QJsonArray way;
+        // Whether the node is the focused item's own, not one around it.
+        bool ownNode = false;
+    };
+    FocusedNode focusedNode() const;
+
+    // What the wait for the focus to rest found: whether the look held once the focus rested, else the
+    // fault that stood (or that it never rested), with where the focus went on the way.
+    struct FocusVerdict {
+        bool holds = false;
+        // Whether the focus rested long enough for a look at all before the wait ended.
+        bool judged = false;
+        QString fault;
+        QString way;
+        QString rest;
+    };
+    // Turns the event loop until the focus rests and the judge, asked at every turn from then on, finds
+    // the look holds (an empty text); a fault is one the judge still finds once the focus has rested
+    // faultStandsMs on a still screen. The judge gives none while it has no verdict yet (it may restart the
+    // rest); the wait ends after atMostMs on its clock whatever the focus does.
+    FocusVerdict awaitFocus(const std::function<std::optional<QString>(FocusRest&)>& judge,
+                            qint64 faultStandsMs, qint64 atMostMs);
+    qint64 focusClock() const;
+
     // What the bus reads of the node of the item with the keyboard's focus: empty when it shows, holds the
-    // focus and has a name (or no node stands for the item); else what is wrong.
-    QString busFocusFault();
+    // focus and has a name (or no node stands for the item); else what is wrong. None when the bus could
+    // give no sure answer: the node changed while each question was asked.
+    std::optional<QString> busFocusFault();
+    // Asks the bus about the focused node. An answer is sure only where the focused node was the same
+    // before the question and after it (the bus reads the tree while the loop turns and the app moves
+    // on): else it is asked again, a few times at most. None when no answer was sure.
+    std::optional<BusDriver::Answer>
+    askAboutTheFocus(const std::function<QJsonObject(const FocusedNode&)>& question,
+                     FocusedNode* about = nullptr);
+    // Whether the steps reach the accessibility bus: on the real window, or through a stand-in.
+    bool reachesTheBus() const;
     QString screenshot(const QString& step);
 
     bool busStep(const QString& step, const QString& what, Timeout timeout,
@@ -208,8 +259,14 @@ private:
     // A click at the window point, in this process or through the X server.
     bool click(QPointF at, QString* error);
     bool xOnly(const QString& step, const QString& what);
+    bool busOnly(const QString& step, const QString& what);
 
     std::unique_ptr<BusDriver> m_bus;
+    bool m_standInBus = false;
+    std::function<qint64()> m_focusClock;
+    QElapsedTimer m_sinceMade;
+    // How the step under way reaches the app (a tap on a control, the keys, a bus action), for its faults.
+    QString m_way;
     bool m_inputThroughX = false;
     // Where the last click through X left the pointer.
     std::optional<QPoint> m_pointer;

@@ -1,19 +1,24 @@
 #include "scenario.h"
 #include "accessibility_audit.h"
+#include "bus_driver.h"
+#include "focus_rest.h"
 
 #include "support/drawn_scene.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QQmlApplicationEngine>
 #include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace scenarios {
 namespace {
@@ -348,6 +353,17 @@ TEST_F(ScenarioRowHalfMade, NoStepJudgesTheScreenUntilTheRowIsWhole)
     const std::pair<const char*, std::function<bool(Scenario&)>> steps[] = {
         {"see", [](Scenario& s) { return s.see("the rows", "row-1", 200ms); }},
         {"tap", [](Scenario& s) { return s.tap("a row", "row-1", 200ms); }},
+        {"tap-at",
+         [](Scenario& s) {
+             return s.tapAt(
+                 "a row's middle", "the second row's middle",
+                 [] { return std::optional<QPointF>(QPointF(195, 490)); }, 200ms);
+         }},
+        {"long-press", [](Scenario& s) { return s.longPress("a row held", "row-1", 200ms); }},
+        {"type", [](Scenario& s) { return s.type("a row typed into", "row-1", "x", 200ms); }},
+        {"swipe", [](Scenario& s) { return s.swipe("a row swiped", "row-1", -100, 200ms); }},
+        {"drag", [](Scenario& s) { return s.drag("a row dragged", "row-1", QPointF(0, -30), 200ms); }},
+        {"pinch", [](Scenario& s) { return s.pinch("a row pinched", "row-1", 1.5, 200ms); }},
         {"wait", [](Scenario& s) { return s.waitUntil("the rows", "the rows", [] { return true; }, 200ms); }},
     };
     for (const auto& [kind, takeStep] : steps) {
@@ -402,6 +418,24 @@ Window {
         }
         Timer { id: lateStart; interval: 4500; onTriggered: slideIn.start() }
         NumberAnimation { id: slideIn; target: late; property: "y"; to: 600; duration: 1000 }
+    }
+    // What a test moves the focus through, a lid that can come over the last control, and what the
+    // steps of every kind take.
+    Rectangle {
+        objectName: "hopper"; x: 200; y: 20; width: 100; height: 40; activeFocusOnTab: true
+        property int hops: 0
+        Accessible.role: Accessible.Button; Accessible.name: "Hop " + hops
+    }
+    Rectangle { objectName: "lid"; x: 0; y: 115; width: 110; height: 50; color: "black"; visible: false }
+    Rectangle {
+        x: 110; y: 20; width: 80; height: 40; border.width: 1
+        Accessible.role: Accessible.EditableText; Accessible.name: "Entry"
+        TextInput { objectName: "entry"; anchors.fill: parent }
+    }
+    Rectangle {
+        objectName: "pad"; x: 200; y: 64; width: 180; height: 32; color: "gold"
+        Accessible.role: Accessible.Button; Accessible.name: "Pad"
+        TapHandler {}
     }
 }
 )";
@@ -484,6 +518,306 @@ TEST_F(ScenarioFocus, AStepIsNotJudgedWhileTheCardTheFocusWentToStillComesIn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::stillMoving(*window()).isEmpty(); }, 10000));
     EXPECT_EQ(find("late")->y(), 600);
     EXPECT_EQ(window()->activeFocusItem(), find("late-control"));
+}
+
+// Rests counted as a person's eye would: only turns in which the focus stays put, none longer than a
+// tenth of a second, whatever a stalled machine spent in one; quiet only while the screen stands still.
+TEST(FocusRest, CountsOnlyTurnsTheFocusStaysPutForAtMostATenthOfASecondEach)
+{
+    struct Look {
+        qint64 atMs;
+        const char* focus;
+        bool screenStill = true;
+    };
+    const struct {
+        const char* what;
+        std::vector<Look> looks;
+        qint64 stillMs;
+        qint64 quietMs;
+        int turns;
+        const char* way;
+    } cases[] = {
+        {"still over short turns", {{0, "A"}, {20, "A"}, {40, "A"}, {70, "A"}}, 70, 70, 3, "A"},
+        {"one long turn of a stalled machine", {{0, "A"}, {6000, "A"}}, 100, 100, 1, "A"},
+        {"stalled turn after turn", {{0, "A"}, {3000, "A"}, {6000, "A"}, {9000, "A"}}, 300, 300, 3, "A"},
+        {"a move starts it again", {{0, "A"}, {80, "A"}, {160, "B"}, {180, "B"}}, 20, 20, 1, "A > B"},
+        {"back where it was is a move too", {{0, "A"}, {50, "B"}, {100, "A"}}, 0, 0, 0, "A > B > A"},
+        {"a moving screen is no quiet, but starts nothing again",
+         {{0, "A"}, {50, "A"}, {100, "A", false}, {150, "A"}},
+         150,
+         100,
+         3,
+         "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FocusRest rest;
+        for (const Look& look : c.looks)
+            rest.look(look.atMs, QString::fromLatin1(look.focus), QString::fromLatin1(look.focus),
+                      look.screenStill);
+        EXPECT_EQ(rest.stillMs(), c.stillMs);
+        EXPECT_EQ(rest.quietMs(), c.quietMs);
+        EXPECT_EQ(rest.stillTurns(), c.turns);
+        EXPECT_EQ(rest.way(), QString::fromLatin1(c.way));
+    }
+    FocusRest stalled;
+    stalled.look(0, "A", "A", true);
+    stalled.look(60000, "A", "A", true);
+    EXPECT_FALSE(stalled.restedFor(5000, 1)) << "a minute's stall in one turn is not five seconds' rest";
+}
+
+// The clock a step's focus check is timed by: each turn of the loop moves it on by `turnMs` (or by what
+// `turn` gives for that turn), and lets the test act as that turn ends.
+class TurnClock {
+public:
+    explicit TurnClock(qint64 turnMs = 100)
+        : m_turnMs(turnMs)
+    {
+    }
+    std::function<qint64()> clock()
+    {
+        return [this] {
+            ++m_turns;
+            if (onTurn)
+                onTurn(m_turns);
+            const std::optional<qint64> stalled = stall ? stall(m_turns) : std::nullopt;
+            m_now += stalled.value_or(m_turnMs);
+            return m_now;
+        };
+    }
+    std::function<void(int turn)> onTurn;
+    std::function<std::optional<qint64>(int turn)> stall;
+    int turns() const { return m_turns; }
+
+private:
+    qint64 m_turnMs;
+    qint64 m_now = 0;
+    int m_turns = 0;
+};
+
+// The accessibility bus as a test scripts it: what it answers to each question, and what changes in
+// the app while it is asked.
+class StandInBus : public BusDriver {
+public:
+    Answer ask(const QJsonObject& request, std::chrono::milliseconds) override
+    {
+        questions.append(request);
+        if (whileAsked)
+            whileAsked(questions.size());
+        return answer ? answer(request, questions.size()) : Answer{true, {}, showing(QStringLiteral("Node"))};
+    }
+    static QJsonObject showing(const QString& name, bool focused = true)
+    {
+        QJsonArray states{QStringLiteral("showing")};
+        if (focused)
+            states.append(QStringLiteral("focused"));
+        return {{QStringLiteral("role"), QStringLiteral("push button")},
+                {QStringLiteral("name"), name},
+                {QStringLiteral("states"), states}};
+    }
+    int asked(const QString& op) const
+    {
+        return int(std::count_if(questions.begin(), questions.end(), [&](const QJsonObject& q) {
+            return q.value(QLatin1String("op")).toString() == op;
+        }));
+    }
+
+    std::function<void(int question)> whileAsked;
+    std::function<Answer(const QJsonObject& request, int question)> answer;
+    QList<QJsonObject> questions;
+};
+
+class ScenarioFocusRest : public ScenarioFocus {
+protected:
+    // Runs a step expected to fail; the message it gave.
+    std::string failureOf(const std::function<bool()>& step)
+    {
+        ::testing::TestPartResultArray failures;
+        bool ok = true;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            ok = step();
+        }
+        EXPECT_FALSE(ok);
+        return failures.size() == 1 ? failures.GetTestPartResult(0).message() : std::string();
+    }
+};
+
+// An app whose focus moves on at every turn of the loop for a while (through a control whose name
+// changes as it goes), then stays: the step is judged where the focus comes to rest, passing where that
+// place holds and failing, with the way the focus went, where it does not.
+TEST_F(ScenarioFocusRest, AFocusThatMovesForAWhileIsJudgedWhereItComesToRest)
+{
+    constexpr int hops = 40;
+    const struct {
+        const char* restsOn;
+        const char* fault;
+    } cases[] = {{"last", nullptr}, {"nameless", "which has no name"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.restsOn);
+        find("hopper")->setProperty("hops", 0);
+        find("first")->forceActiveFocus();
+        TurnClock turns;
+        turns.onTurn = [&](int turn) {
+            if (turn <= hops) {
+                find("hopper")->setProperty("hops", turn);
+                find("hopper")->forceActiveFocus();
+            } else if (turn == hops + 1) {
+                find(c.restsOn)->forceActiveFocus();
+            }
+        };
+        Scenario s(QStringLiteral("focus-rests-on-") + QLatin1String(c.restsOn), [this] { return window(); });
+        s.timeTheFocusBy(turns.clock());
+        if (!c.fault) {
+            EXPECT_TRUE(s.waitUntil("a step", "nothing", [] { return true; }));
+            EXPECT_GT(turns.turns(), hops) << "judged while the focus still moved";
+        } else {
+            EXPECT_THAT(failureOf([&] { return s.waitUntil("a step", "nothing", [] { return true; }); }),
+                        ::testing::AllOf(HasSubstr("after waiting for nothing breaks"), HasSubstr(c.fault),
+                                         HasSubstr("(the focus went: Hop "), HasSubstr(" more) > "),
+                                         HasSubstr("Hop 40 > (nothing named); at rest 5.")));
+        }
+        EXPECT_EQ(find("hopper")->property("hops").toInt(), hops);
+        EXPECT_EQ(window()->activeFocusItem(), find(c.restsOn));
+    }
+}
+
+// The focus stays under the lid while the machine stalls in one turn for six seconds, and the lid goes a
+// little later: the stall was not five seconds of the focus at rest, so no fault was called.
+TEST_F(ScenarioFocusRest, OneLongTurnOfAStalledMachineIsNotARest)
+{
+    find("last")->forceActiveFocus();
+    find("lid")->setVisible(true);
+    TurnClock turns(20);
+    turns.stall = [](int turn) { return turn == 5 ? std::optional<qint64>(6000) : std::nullopt; };
+    turns.onTurn = [&](int turn) {
+        if (turn == 20)
+            find("lid")->setVisible(false);
+    };
+    Scenario s(QStringLiteral("focus-through-a-stall"), [this] { return window(); });
+    s.timeTheFocusBy(turns.clock());
+    EXPECT_TRUE(s.waitUntil("a step", "nothing", [] { return true; }));
+    EXPECT_GE(turns.turns(), 20) << "passed before the lid went";
+}
+
+// Every kind of step ends with the same check of the focus, and its fault says how the step reached the
+// app and where the focus went.
+TEST_F(ScenarioFocusRest, EveryKindOfStepEndsWithTheFocusCheckAndItsFaultNamesTheStepsWay)
+{
+    const struct {
+        const char* kind;
+        std::function<bool(Scenario&)> take;
+        const char* way;
+    } steps[] = {
+        {"see", [](Scenario& s) { return s.see("the pad", "pad"); }, "after looking for \"pad\""},
+        {"tap", [](Scenario& s) { return s.tap("the pad", "pad"); }, "after a tap on \"pad\""},
+        {"tap-at",
+         [](Scenario& s) {
+             return s.tapAt("the pad", "the pad's middle",
+                            [] { return std::optional<QPointF>(QPointF(290, 80)); });
+         },
+         "after a tap on the pad's middle"},
+        {"long-press", [](Scenario& s) { return s.longPress("the pad", "pad"); },
+         "after a long press on \"pad\""},
+        {"type", [](Scenario& s) { return s.type("the entry", "entry", "x"); },
+         "after typing \"x\" into \"entry\""},
+        {"swipe", [](Scenario& s) { return s.swipe("the pad", "pad", -30); }, "after a swipe across \"pad\""},
+        {"drag", [](Scenario& s) { return s.drag("the pad", "pad", QPointF(20, 0)); },
+         "after a drag of \"pad\""},
+        {"pinch", [](Scenario& s) { return s.pinch("the pad", "pad", 1.2); }, "after a pinch of \"pad\""},
+        {"wait", [](Scenario& s) { return s.waitUntil("a step", "nothing", [] { return true; }); },
+         "after waiting for nothing"},
+        {"bus",
+         [](Scenario& s) {
+             s.askTheBusThrough(std::make_unique<StandInBus>());
+             return s.busPress("the pad",
+                               BusNode::named(QStringLiteral("push button"), QStringLiteral("Pad")));
+         },
+         "after asking the bus for a push button named \"Pad\" to take its action \"Press\""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.kind);
+        find("first")->forceActiveFocus();
+        find("lid")->setVisible(true);
+        TurnClock turns;
+        Scenario s(QStringLiteral("focus-after-") + QLatin1String(step.kind), [this] { return window(); });
+        s.timeTheFocusBy(turns.clock());
+        EXPECT_THAT(failureOf([&] { return step.take(s); }),
+                    ::testing::AllOf(HasSubstr(step.way),
+                                     HasSubstr("\"Last\" at (0, 120) [\"last\"] under \"lid\""),
+                                     HasSubstr("(the focus went: ")));
+    }
+}
+
+// The bus reads the focused node while the app's loop turns: an answer about a node that changed while
+// it was asked is not taken, and the bus is asked again about the node focused now.
+TEST_F(ScenarioFocusRest, AnAnswerAboutANodeThatChangedWhileTheBusWasAskedIsNotTaken)
+{
+    using Answer = BusDriver::Answer;
+    const auto movesOnWhileFirstAsked = [this](int question) {
+        if (question == 1)
+            find("last")->forceActiveFocus();
+    };
+    {
+        SCOPED_TRACE("the first answer, about the node left, reads well; the node now focused does not");
+        find("first")->forceActiveFocus();
+        auto bus = std::make_unique<StandInBus>();
+        bus->whileAsked = movesOnWhileFirstAsked;
+        bus->answer = [](const QJsonObject&, int question) {
+            return question == 1 ? Answer{true, {}, StandInBus::showing(QStringLiteral("First"))}
+                                 : Answer{true, {}, StandInBus::showing(QStringLiteral("Last"), false)};
+        };
+        Scenario s(QStringLiteral("focus-changed-while-asked-fault"), [this] { return window(); });
+        s.askTheBusThrough(std::move(bus));
+        TurnClock turns;
+        s.timeTheFocusBy(turns.clock());
+        EXPECT_THAT(failureOf([&] { return s.waitUntil("a step", "nothing", [] { return true; }); }),
+                    ::testing::AllOf(HasSubstr("the node of the focused item is not focused on the bus: "
+                                               "push button \"Last\" (showing)"),
+                                     HasSubstr("(the focus went: First > Last;")));
+    }
+    {
+        SCOPED_TRACE("the first answer, about the node left, finds no node; the node now focused is fine");
+        find("first")->forceActiveFocus();
+        auto owned = std::make_unique<StandInBus>();
+        StandInBus* bus = owned.get();
+        bus->whileAsked = movesOnWhileFirstAsked;
+        bus->answer = [](const QJsonObject&, int question) {
+            return question == 1 ? Answer{false, QStringLiteral("no node at [0, 1]"), {}}
+                                 : Answer{true, {}, StandInBus::showing(QStringLiteral("Last"))};
+        };
+        Scenario s(QStringLiteral("focus-changed-while-asked-fine"), [this] { return window(); });
+        s.askTheBusThrough(std::move(owned));
+        TurnClock turns;
+        s.timeTheFocusBy(turns.clock());
+        EXPECT_TRUE(s.waitUntil("a step", "nothing", [] { return true; }));
+        ASSERT_GE(bus->asked(QStringLiteral("at")), 2);
+        EXPECT_NE(bus->questions.first().value(QLatin1String("indices")).toArray(),
+                  bus->questions.last().value(QLatin1String("indices")).toArray())
+            << "asked again about the node focused now";
+    }
+    {
+        SCOPED_TRACE("a step that asks the bus which node has the focus");
+        find("first")->forceActiveFocus();
+        auto bus = std::make_unique<StandInBus>();
+        bus->whileAsked = movesOnWhileFirstAsked;
+        bus->answer = [](const QJsonObject&, int question) {
+            return Answer{
+                true,
+                {},
+                StandInBus::showing(question == 1 ? QStringLiteral("First") : QStringLiteral("Last"))};
+        };
+        Scenario s(QStringLiteral("focus-changed-while-asked-step"), [this] { return window(); });
+        s.askTheBusThrough(std::move(bus));
+        EXPECT_THAT(
+            failureOf([&] {
+                return s.busFocus(
+                    "the focus on the first", "on \"First\"",
+                    [](const QJsonObject& node) { return node.value(QLatin1String("name")) == "First"; }, 1s);
+            }),
+            HasSubstr("(it is: push button \"Last\" (showing, focused))"));
+    }
 }
 
 } // namespace
