@@ -17,6 +17,10 @@ class LaunchConfigurationStore;
 class UserStore;
 } // namespace backend
 
+namespace platform {
+class Clock;
+} // namespace platform
+
 namespace guidance {
 
 class TurnByTurnNavigationStore;
