@@ -1,10 +1,7 @@
 #pragma once
 
 #include "backend/backend_error.h"
-#include "backend/features_configuration.h"
-#include "backend/poi_query_tolerance_configuration.h"
 #include "backend/user_location_data_source.h"
-#include "backend/zoom_level_configuration.h"
 #include "kit/dynamic_color.h"
 #include "kit/query_state.h"
 #include "map/card_map.h"
@@ -37,19 +34,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace backend {
-class AnalyticsUseCase;
-} // namespace backend
-
-namespace kit {
-class LumraAlert;
-class ModalPresenter;
-} // namespace kit
-
-namespace platform {
-class UserDefaults;
-}
 
 namespace model {
 // The chosen journey; the map only holds the one whose details card is open.

@@ -60,6 +60,21 @@ Window {
 }
 )";
 
+// Runs a step expected to fail; the message it gave.
+template <typename Step>
+std::string failureOf(Step step)
+{
+    ::testing::TestPartResultArray failures;
+    bool ok = true;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        ok = step();
+    }
+    EXPECT_FALSE(ok);
+    return failures.size() == 1 ? failures.GetTestPartResult(0).message() : std::string();
+}
+
 class ScenarioSteps : public ::testing::Test {
 protected:
     void SetUp() override
@@ -208,21 +223,6 @@ protected:
     QQuickItem* find(const char* name) const
     {
         return testsupport::findItem(window()->contentItem(), QString::fromLatin1(name), false);
-    }
-
-    // Runs a step expected to fail; the message it gave.
-    template <typename Step>
-    std::string failureOf(Step step)
-    {
-        ::testing::TestPartResultArray failures;
-        bool ok = true;
-        {
-            ::testing::ScopedFakeTestPartResultReporter reporter(
-                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-            ok = step();
-        }
-        EXPECT_FALSE(ok);
-        return failures.size() == 1 ? failures.GetTestPartResult(0).message() : std::string();
     }
 
     QQmlApplicationEngine engine;
@@ -627,22 +627,7 @@ public:
     QList<QJsonObject> questions;
 };
 
-class ScenarioFocusRest : public ScenarioFocus {
-protected:
-    // Runs a step expected to fail; the message it gave.
-    std::string failureOf(const std::function<bool()>& step)
-    {
-        ::testing::TestPartResultArray failures;
-        bool ok = true;
-        {
-            ::testing::ScopedFakeTestPartResultReporter reporter(
-                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-            ok = step();
-        }
-        EXPECT_FALSE(ok);
-        return failures.size() == 1 ? failures.GetTestPartResult(0).message() : std::string();
-    }
-};
+class ScenarioFocusRest : public ScenarioFocus {};
 
 // An app whose focus moves on at every turn of the loop for a while (through a control whose name
 // changes as it goes), then stays: the step is judged where the focus comes to rest, passing where that
