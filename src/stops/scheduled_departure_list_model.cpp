@@ -78,6 +78,13 @@ void ScheduledDepartureListModel::countdownChanged(int row)
     Q_EMIT dataChanged(index(row), index(row), roles);
 }
 
+int ScheduledDepartureListModel::indexOf(const QString& departureId) const
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [&](const Row& row) { return row->departureId() == departureId; });
+    return found == m_rows.end() ? -1 : int(found - m_rows.begin());
+}
+
 int ScheduledDepartureListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -42,6 +42,8 @@ public:
     void setRows(const Rows& rows);
     const Rows& rows() const { return m_rows; }
     int count() const { return int(m_rows.size()); }
+    // The row of the departure with this id, or -1.
+    Q_INVOKABLE int indexOf(const QString& departureId) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -305,6 +305,7 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.keyTo("to a departure", QStringLiteral("Down"),
                         QRegularExpression(QStringLiteral(".*Departing .*")), 10));
     const QString departure = s.focusName();
+    const QString departureRow = app.window()->activeFocusItem()->objectName();
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.waitUntil("its timetable", "the timetable list with its stops", [&] {
         return s.item("timetable-list") && s.item("timetable-list")->isVisible() &&
@@ -312,6 +313,15 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     }));
     // Back on the row that opened the timetable, not on the card's Back.
     ASSERT_TRUE(s.key("back to the stop", QStringLiteral("Escape"), departure));
+    // And it stays on that row, whatever its countdown reads, through the turns that follow: once it
+    // has left, the step never holds.
+    bool left = false;
+    int looks = 0;
+    ASSERT_TRUE(s.waitUntil("still on the departure", "the focus kept on the departure's row", [&] {
+        const QQuickItem* focused = app.window()->activeFocusItem();
+        left = left || !focused || focused->objectName() != departureRow;
+        return !left && ++looks >= 10;
+    }));
     ASSERT_TRUE(s.hear("the departures again", QStringLiteral("Scheduled")));
     ASSERT_TRUE(s.key("close the stop", QStringLiteral("Escape")));
     ASSERT_TRUE(s.see("home again", "dashboard-search-bar"));

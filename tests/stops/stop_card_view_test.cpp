@@ -147,6 +147,34 @@ protected:
         settle();
         return loaded;
     }
+    // The card in a fenced slot, as the map screen holds it.
+    bool loadFenced()
+    {
+        const bool loaded = harness.loadData(R"(
+        import QtQuick
+        import Lumra.Kit
+        import Lumra.Stops
+        Item {
+            id: root
+            width: 390; height: 844
+            required property StopCardViewState viewState
+            required property DepartureRowPresenter departureRows
+            required property TimetableStepActions timetableSteps
+            PointOfInterestDetailsCardView {
+                viewState: root.viewState
+                departureRows: root.departureRows
+                timetableSteps: root.timetableSteps
+                topPadding: 100
+            }
+            FocusFence {}
+        })",
+                                             {{u"viewState"_qs, QVariant::fromValue<QObject*>(card.get())}});
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        if (loaded)
+            size(QSize(390, 844));
+        settle();
+        return loaded;
+    }
     // An alert with only a cancel button, which Escape presses.
     void presentAlert()
     {
@@ -759,6 +787,82 @@ TEST_F(StopCardViewTest, TheKeyboardWorksTheCapsulesTheDeparturesAndTheTimetable
     // Escape on the stop's face closes the card, as its close button does.
     key(Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
+}
+
+// The row that has the keyboard's focus keeps it as its list lives on: through the countdown, through a
+// poll that brings the same departures or others, and back from its timetable. Where its departure has
+// gone, the row now at its place takes the focus; never the card's close button.
+TEST_F(StopCardViewTest, TheFocusedDepartureKeepsTheFocusAsItsListIsRefreshed)
+{
+    make();
+    ASSERT_TRUE(loadFenced());
+    answerDetails();
+    answerDepartures(departuresAnswer());
+    settle();
+
+    QQuickWindow* window = harness.window();
+    const auto focused = [window] {
+        QQuickItem* item = window->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(window, k);
+        settle();
+    };
+    // The answer with these departures gone, and one more at the end where asked.
+    const auto answerWith = [](const QStringList& gone, bool later) {
+        model::ScheduledDepartures answer = departuresAnswer();
+        answer.departures.removeIf(
+            [&](const model::ScheduledDeparture& d) { return gone.contains(d.departureId); });
+        if (later)
+            answer.departures.append(
+                departure(u"dep-5"_qs, u"R-NB"_qs, 5000, origin().addSecs(5000), 0, plusTen));
+        return answer;
+    };
+    // The next poll, answered.
+    const auto poll = [&](const model::ScheduledDepartures& answer) {
+        const auto before = departureSource.requests.size();
+        device.scheduler.advance(30s);
+        settle();
+        ASSERT_EQ(departureSource.requests.size(), before + 1);
+        answerDepartures(answer);
+        settle();
+    };
+    const QString night = u"departure-dep-4"_qs;
+
+    for (int i = 0; i < 12 && !focused().startsWith(u"departure-"_qs); ++i)
+        key(Qt::Key_Tab);
+    for (int i = 0; i < 4 && focused() != night; ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(focused(), night);
+
+    device.scheduler.advance(20s);
+    settle();
+    EXPECT_EQ(focused(), night) << "through the countdown";
+
+    poll(departuresAnswer());
+    EXPECT_EQ(focused(), night) << "through a poll with the same departures";
+
+    // A row before it has gone and one came after it: the list is made afresh, the departure a row up.
+    poll(answerWith({u"dep-2"_qs}, true));
+    EXPECT_EQ(focused(), night) << "through a poll with other departures";
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(card->focusedDeparture());
+    key(Qt::Key_Escape);
+    ASSERT_EQ(card->focusedDeparture(), nullptr);
+    EXPECT_EQ(focused(), night) << "back from its timetable";
+
+    // The list made afresh while its timetable shows.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(card->focusedDeparture());
+    poll(departuresAnswer());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(focused(), night) << "back from its timetable, the list made afresh meanwhile";
+
+    // Its departure gone: the row now where it stood.
+    poll(answerWith({u"dep-4"_qs}, true));
+    EXPECT_EQ(focused(), u"departure-dep-5"_qs) << "its departure gone";
 }
 
 // An alert over the screen hides it and shows it again as it goes; the timetable opened from the

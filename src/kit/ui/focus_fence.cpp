@@ -79,6 +79,13 @@ bool focusLostOrIn(const QQuickWindow& window, const QQuickItem* closed)
            (!focused->activeFocusOnTab() && !isTextField(focused)) || (closed && within(focused, closed));
 }
 
+// Whether the focus is on nothing a person uses; a row of a list that shows holds it rightly.
+bool focusLost(const QQuickWindow& window)
+{
+    QQuickItem* focused = window.activeFocusItem();
+    return focusLostOrIn(window, nullptr) && !(focused && focused->isVisible() && isListRow(focused));
+}
+
 // A control of the window named so, one in sight first; or null.
 QQuickItem* controlNamed(QQuickWindow& window, const QString& name)
 {
@@ -190,11 +197,7 @@ private:
     }
 
     // Whether the focus is on nothing a person uses; a row of a list that shows holds it rightly.
-    bool lost() const
-    {
-        QQuickItem* focused = m_window->activeFocusItem();
-        return focusLostOrIn(*m_window, nullptr) && !(focused && focused->isVisible() && isListRow(focused));
-    }
+    bool lost() const { return focusLost(*m_window); }
 
     void keep(QQuickItem* hidden)
     {
@@ -510,20 +513,27 @@ void FocusFence::focusFirst()
 void FocusFence::focusChanged()
 {
     QQuickItem* focused = m_window->activeFocusItem();
-    if (focused && focused->isVisible() && focused->activeFocusOnTab()) {
-        m_heldControl = innermostRound(focused) == this ? focused : nullptr;
+    // A row of a list is held for its list, the Tab stop it lies in: the focus handed to a row (back from
+    // what it opened) is not lost, whatever had it before.
+    QQuickItem* control = focused;
+    if (focused && focused->isVisible() && !focused->activeFocusOnTab() && isListRow(focused)) {
+        if (QQuickItem* list = tabStopRound(focused))
+            control = list;
+    }
+    if (control && control->isVisible() && control->activeFocusOnTab()) {
+        m_heldControl = innermostRound(control) == this ? control : nullptr;
         if (m_heldControl) {
-            m_heldName = focused->objectName();
+            m_heldName = control->objectName();
             m_heldPlace = focused->mapRectToScene(focused->boundingRect()).center();
         }
         if (focused != m_standIn)
             m_standIn = nullptr;
         return;
     }
-    // On a row of a list inside (no Tab stop of its own), or on nothing: the control that had it may
-    // have gone with the content that held it. Then the card made afresh takes the focus once the turn
-    // is done, unless the card went meanwhile or something else took the focus.
-    if (!m_heldControl || !focusLostOrIn(*m_window, nullptr))
+    // On nothing: the control that had it may have gone with the content that held it. Then the card
+    // made afresh takes the focus once the turn is done, unless the card went meanwhile or something
+    // else took the focus.
+    if (!m_heldControl || !focusLost(*m_window))
         return;
     QMetaObject::invokeMethod(
         this,
@@ -531,8 +541,7 @@ void FocusFence::focusChanged()
             // Still there: the focus moved on inside it (a list to one of its rows).
             if (held && held->isVisible() && held->window() == m_window && holds(held))
                 return;
-            if (m_window && m_fenced && isEnabled() && area() && area()->isVisible() &&
-                focusLostOrIn(*m_window, nullptr))
+            if (m_window && m_fenced && isEnabled() && area() && area()->isVisible() && focusLost(*m_window))
                 focusReplacement();
         },
         Qt::QueuedConnection);

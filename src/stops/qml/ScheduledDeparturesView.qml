@@ -22,9 +22,26 @@ Item {
     // returns to its row when its timetable closes.
     property bool openedByKeyboard: false
 
+    // The departure whose row last had the keyboard's focus or was opened, by its id, and where its row
+    // stood: an answer with other departures makes the list afresh, and the rows with it.
+    property string keptDepartureId: ""
+    property int keptIndex: -1
+
     // Gives the keyboard's focus back to the row last opened.
     function restoreFocus() {
-        if (list.visible && list.currentItem)
+        focusDeparture(keptDepartureId, keptIndex)
+    }
+
+    // Moves the keyboard's focus to the row of the departure, or, where that departure has gone, to the
+    // row now nearest where it stood.
+    function focusDeparture(departureId, index) {
+        if (!list.visible || list.count === 0)
+            return
+        const found = root.store.departures.indexOf(departureId)
+        const row = found >= 0 ? found : Math.min(Math.max(index, 0), list.count - 1)
+        list.currentIndex = row
+        list.positionViewAtIndex(row, ListView.Contain)
+        if (list.currentItem)
             list.currentItem.forceActiveFocus(Qt.TabFocusReason)
     }
 
@@ -114,6 +131,23 @@ Item {
         }
     }
 
+    // A row of the list made afresh is not the row that had the focus: the focus follows its departure.
+    // The list's own current row takes it first, so the departure is known from before.
+    Connections {
+        id: remake
+        target: root.store.departures
+        // The departure and its row's place, while the list held the focus.
+        property var refocus: null
+        function onModelAboutToBeReset() {
+            remake.refocus = list.activeFocus ? [root.keptDepartureId, root.keptIndex] : null
+        }
+        function onModelReset() {
+            if (remake.refocus)
+                Qt.callLater(root.focusDeparture, remake.refocus[0], remake.refocus[1])
+            remake.refocus = null
+        }
+    }
+
     ListView {
         id: list
         objectName: "departures-list"
@@ -133,6 +167,13 @@ Item {
             width: list.width
             height: rowView.height + 1
 
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    root.keptDepartureId = row.scheduledDeparture.departureId
+                    root.keptIndex = row.index
+                }
+            }
+
             ScheduledDepartureListItemView {
                 id: rowView
                 width: row.width
@@ -144,6 +185,8 @@ Item {
                 stopName: ""
                 focusAction: departure => {
                     list.currentIndex = row.index
+                    root.keptDepartureId = departure.departureId
+                    root.keptIndex = row.index
                     root.openedByKeyboard = rowView.pressingByKeyboard
                     root.store.focusedDeparture = departure
                 }
