@@ -97,6 +97,18 @@ protected:
     {
         harness.settle([this] { device.scheduler.runUntilIdle(); });
     }
+    // The object name of what has the keyboard's focus; empty for nothing.
+    QString focusedName()
+    {
+        QQuickItem* item = harness.window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    }
+    // A key press, and what it sets going run to its end.
+    void pressKey(Qt::Key key)
+    {
+        QTest::keyClick(harness.window(), key);
+        settle();
+    }
     // Clicks the close button of the named card header.
     bool clickClose(const QString& header)
     {
@@ -731,61 +743,53 @@ TEST_F(StopCardViewTest, TheKeyboardWorksTheCapsulesTheDeparturesAndTheTimetable
 {
     openCard();
     QQuickWindow* window = harness.window();
-    const auto focused = [window] {
-        QQuickItem* item = window->activeFocusItem();
-        return item ? item->objectName() : QString();
-    };
-    const auto key = [&](Qt::Key k) {
-        QTest::keyClick(window, k);
-        settle();
-    };
     // Tab reaches the favourite star before the capsules, and the strip of capsules as one stop.
     QStringList reached;
-    for (int i = 0; i < 12 && !focused().startsWith(u"departure-"_qs); ++i) {
-        key(Qt::Key_Tab);
-        reached.append(focused());
+    for (int i = 0; i < 12 && !focusedName().startsWith(u"departure-"_qs); ++i) {
+        pressKey(Qt::Key_Tab);
+        reached.append(focusedName());
     }
     const QString trail = reached.join(u" > "_qs);
     ASSERT_TRUE(reached.contains(u"stop-card-favourite"_qs)) << trail.toStdString();
     ASSERT_TRUE(reached.contains(u"route-filter-all"_qs)) << trail.toStdString();
     EXPECT_LT(reached.indexOf(u"stop-card-favourite"_qs), reached.indexOf(u"route-filter-all"_qs));
     EXPECT_FALSE(reached.contains(u"route-filter-R-86"_qs)) << trail.toStdString();
-    EXPECT_EQ(focused(), u"departure-dep-1"_qs) << trail.toStdString();
+    EXPECT_EQ(focusedName(), u"departure-dep-1"_qs) << trail.toStdString();
 
     // Down and Up move along the departures; Return opens the one focused; Escape comes back to it.
-    key(Qt::Key_Down);
-    const QString second = focused();
+    pressKey(Qt::Key_Down);
+    const QString second = focusedName();
     EXPECT_TRUE(second.startsWith(u"departure-dep-"_qs) && second != u"departure-dep-1"_qs)
         << second.toStdString();
-    key(Qt::Key_Up);
-    EXPECT_EQ(focused(), u"departure-dep-1"_qs);
-    key(Qt::Key_Return);
+    pressKey(Qt::Key_Up);
+    EXPECT_EQ(focusedName(), u"departure-dep-1"_qs);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(card->focusedDeparture());
     EXPECT_TRUE(visible(u"stop-card-focused"_qs));
     EXPECT_TRUE(harness.find(u"stop-card-focused"_qs)->hasActiveFocus())
         << "the focus went into the timetable";
-    key(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(card->focusedDeparture(), nullptr);
     EXPECT_EQ(closes, 0) << "Escape closed only the timetable";
-    EXPECT_EQ(focused(), u"departure-dep-1"_qs) << "back on the departure that opened it";
+    EXPECT_EQ(focusedName(), u"departure-dep-1"_qs) << "back on the departure that opened it";
 
     // Shift+Tab back to the strip; the arrows move along it and Return or Space chooses.
     QTest::keyClick(window, Qt::Key_Backtab);
     settle();
-    EXPECT_EQ(focused(), u"route-filter-all"_qs);
-    key(Qt::Key_Right);
-    const QString next = focused();
+    EXPECT_EQ(focusedName(), u"route-filter-all"_qs);
+    pressKey(Qt::Key_Right);
+    const QString next = focusedName();
     ASSERT_TRUE(next.startsWith(u"route-filter-R-"_qs)) << next.toStdString();
-    key(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     EXPECT_EQ(ids(store->selectedRoutesFilters()), QStringList{next.mid(13)});
-    EXPECT_EQ(focused(), next) << "the focus stays on the capsule chosen";
-    key(Qt::Key_Left);
-    EXPECT_EQ(focused(), u"route-filter-all"_qs);
-    key(Qt::Key_Return);
+    EXPECT_EQ(focusedName(), next) << "the focus stays on the capsule chosen";
+    pressKey(Qt::Key_Left);
+    EXPECT_EQ(focusedName(), u"route-filter-all"_qs);
+    pressKey(Qt::Key_Return);
     EXPECT_TRUE(store->selectedRoutesFilters().isEmpty());
 
     // Escape on the stop's face closes the card, as its close button does.
-    key(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
 }
 
@@ -800,15 +804,6 @@ TEST_F(StopCardViewTest, TheFocusedDepartureKeepsTheFocusAsItsListIsRefreshed)
     answerDepartures(departuresAnswer());
     settle();
 
-    QQuickWindow* window = harness.window();
-    const auto focused = [window] {
-        QQuickItem* item = window->activeFocusItem();
-        return item ? item->objectName() : QString();
-    };
-    const auto key = [&](Qt::Key k) {
-        QTest::keyClick(window, k);
-        settle();
-    };
     // The answer with these departures gone, and one more at the end where asked.
     const auto answerWith = [](const QStringList& gone, bool later) {
         model::ScheduledDepartures answer = departuresAnswer();
@@ -830,39 +825,39 @@ TEST_F(StopCardViewTest, TheFocusedDepartureKeepsTheFocusAsItsListIsRefreshed)
     };
     const QString night = u"departure-dep-4"_qs;
 
-    for (int i = 0; i < 12 && !focused().startsWith(u"departure-"_qs); ++i)
-        key(Qt::Key_Tab);
-    for (int i = 0; i < 4 && focused() != night; ++i)
-        key(Qt::Key_Down);
-    ASSERT_EQ(focused(), night);
+    for (int i = 0; i < 12 && !focusedName().startsWith(u"departure-"_qs); ++i)
+        pressKey(Qt::Key_Tab);
+    for (int i = 0; i < 4 && focusedName() != night; ++i)
+        pressKey(Qt::Key_Down);
+    ASSERT_EQ(focusedName(), night);
 
     device.scheduler.advance(20s);
     settle();
-    EXPECT_EQ(focused(), night) << "through the countdown";
+    EXPECT_EQ(focusedName(), night) << "through the countdown";
 
     poll(departuresAnswer());
-    EXPECT_EQ(focused(), night) << "through a poll with the same departures";
+    EXPECT_EQ(focusedName(), night) << "through a poll with the same departures";
 
     // A row before it has gone and one came after it: the list is made afresh, the departure a row up.
     poll(answerWith({u"dep-2"_qs}, true));
-    EXPECT_EQ(focused(), night) << "through a poll with other departures";
+    EXPECT_EQ(focusedName(), night) << "through a poll with other departures";
 
-    key(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(card->focusedDeparture());
-    key(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     ASSERT_EQ(card->focusedDeparture(), nullptr);
-    EXPECT_EQ(focused(), night) << "back from its timetable";
+    EXPECT_EQ(focusedName(), night) << "back from its timetable";
 
     // The list made afresh while its timetable shows.
-    key(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(card->focusedDeparture());
     poll(departuresAnswer());
-    key(Qt::Key_Escape);
-    EXPECT_EQ(focused(), night) << "back from its timetable, the list made afresh meanwhile";
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(focusedName(), night) << "back from its timetable, the list made afresh meanwhile";
 
     // Its departure gone: the row now where it stood.
     poll(answerWith({u"dep-4"_qs}, true));
-    EXPECT_EQ(focused(), u"departure-dep-5"_qs) << "its departure gone";
+    EXPECT_EQ(focusedName(), u"departure-dep-5"_qs) << "its departure gone";
 }
 
 // An alert over the screen hides it and shows it again as it goes; the timetable opened from the
@@ -878,26 +873,22 @@ TEST_F(StopCardViewTest, AfterAnAlertTheFocusIsBackOnTheTimetablesControlThatHad
 
     QQuickWindow* window = harness.window();
     const auto focused = [window] { return window->activeFocusItem(); };
-    const auto key = [&](Qt::Key k) {
-        QTest::keyClick(window, k);
-        settle();
-    };
     for (int i = 0; i < 12 && !(focused() && focused()->objectName().startsWith(u"departure-"_qs)); ++i)
-        key(Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
     ASSERT_TRUE(focused() && focused()->objectName().startsWith(u"departure-"_qs));
-    key(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(card->focusedDeparture());
     QQuickItem* face = harness.find(u"stop-card-focused"_qs);
     ASSERT_TRUE(face->hasActiveFocus()) << "the focus went into the timetable";
     // On past the face's first control, which the opening gave the focus.
     QQuickItem* first = focused();
-    key(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
     QQuickItem* held = focused();
     ASSERT_TRUE(held && held != first) << (held ? held->objectName().toStdString() : "none");
 
     presentAlert();
     ASSERT_TRUE(host.hasAlert());
-    key(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     ASSERT_FALSE(host.hasAlert());
     EXPECT_EQ(focused(), held) << (focused() ? focused()->objectName().toStdString() : "none");
     EXPECT_TRUE(card->focusedDeparture()) << "the timetable is still open";
