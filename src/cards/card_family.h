@@ -84,7 +84,8 @@ struct CardFamily {
     QList<Card> cards;
     // True while one of its cards keeps the home card from going back to its home page; none: never.
     std::function<bool(const CardPresentationViewState&)> holdsHomePage;
-    // The flags of its cards that take the whole screen while raised, the home card making way for them.
+    // The flags of its cards that take the whole screen while raised, the home card making way for them:
+    // the view state's, or its own state's.
     QList<CardPresentationViewState::Flag> requiresFullScreen;
     // Where its cards lie on the map screen, from the lowest up.
     QList<CardPlace> places;
