@@ -61,7 +61,9 @@ struct CardPlace {
 // of the rules between families: what closing its cards takes when another family's card opens over
 // them, which families' cards each of its cards closes as it opens, and whether its cards keep the home
 // card from its home page. The family declares it; the composition root registers every family with the
-// coordinator, in one place.
+// coordinator, in one place. A family's cards need not have flags or requests in the view state: it may
+// keep them in a state of its own, made with its declaration and shared by its flow and its slot, with
+// places of no shownBy that show while the slot says so.
 struct CardFamily;
 // The families of one map screen, in their registration order.
 using CardFamilies = QList<CardFamily>;
@@ -82,7 +84,8 @@ struct CardFamily {
     QList<Card> cards;
     // True while one of its cards keeps the home card from going back to its home page; none: never.
     std::function<bool(const CardPresentationViewState&)> holdsHomePage;
-    // The flags of its cards that take the whole screen while raised, the home card making way for them.
+    // The flags of its cards that take the whole screen while raised, the home card making way for them:
+    // the view state's, or its own state's.
     QList<CardPresentationViewState::Flag> requiresFullScreen;
     // Where its cards lie on the map screen, from the lowest up.
     QList<CardPlace> places;

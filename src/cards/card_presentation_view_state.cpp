@@ -32,19 +32,19 @@ void CardPresentationViewState::withAnimation(const Animation& animation,
 
 void CardPresentationViewState::setupSubscribers(const QList<Flag>& fullScreenFlags)
 {
+    m_fullScreenFlags = fullScreenFlags;
     // Each flag once, however often it is named: a change sends one value.
-    QList<Flag> flags;
-    for (const Flag flag : fullScreenFlags) {
-        if (!flags.contains(flag))
-            flags.append(flag);
+    QList<const rx::Publisher<bool>*> flags;
+    for (const Flag& flag : fullScreenFlags) {
+        const rx::Publisher<bool>* publisher = &flag(*this);
+        if (!flags.contains(publisher))
+            flags.append(publisher);
     }
     // Folded pair by pair: one value at the start, then one for every change of any flag, equal ones too.
     const auto either = [](bool some, bool raised) { return some || raised; };
     rx::Publisher<bool> anyRaised = rx::Just<bool>(false);
-    for (qsizetype i = 0; i < flags.size(); ++i) {
-        const rx::Publisher<bool>& flag = (this->*flags.at(i))();
-        anyRaised = i == 0 ? flag : rx::combineLatest(anyRaised, flag, either);
-    }
+    for (qsizetype i = 0; i < flags.size(); ++i)
+        anyRaised = i == 0 ? *flags.at(i) : rx::combineLatest(anyRaised, *flags.at(i), either);
     anyRaised.receiveOn(rx::Scheduler::main())
         .sink([weak = QPointer<CardPresentationViewState>(this)](bool requiresFullScreen) {
             if (weak)

@@ -90,8 +90,9 @@ public:
         bool forceHideDashboard = false;
     };
 
-    // One of the flags, by its publisher.
-    using Flag = const rx::Publisher<bool>& (CardPresentationViewState::*)() const;
+    // One of the flags, by its publisher: one of this state's, or one of a family's own state, which
+    // the flag keeps alive by holding it.
+    using Flag = std::function<const rx::Publisher<bool>&(const CardPresentationViewState&)>;
 
     // No card requires the full screen.
     explicit CardPresentationViewState(QObject* parent = nullptr);
@@ -205,6 +206,8 @@ private:
     bool m_shouldContinueHandleAddFavouriteItem = false;
     FavouriteItemAction m_heldFavouriteItemAction = FavouriteItemAction::pointOfInterest;
     std::optional<Animation> m_currentAnimation;
+    // What the flags that require the full screen hold, kept while their derivation runs.
+    QList<Flag> m_fullScreenFlags;
     // Last, so that the derivation ends before the flags and subjects it follows go.
     rx::CancellableSet m_cancellables;
 };

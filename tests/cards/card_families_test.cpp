@@ -2,6 +2,7 @@
 #include "cards_fixture.h"
 
 #include <QHash>
+#include <QPointer>
 
 using namespace cardstest;
 
@@ -138,6 +139,35 @@ TEST_F(CardFamiliesTest, TheFlagsTheFamiliesDeclareRequireTheFullScreenAndEachCh
     withSettings.setIsSettingPresented(false);
     settle();
     EXPECT_EQ(sent, (QList<bool>{true, false}));
+}
+
+TEST_F(CardFamiliesTest, AFlagOfAFamilysOwnStateRequiresTheFullScreenForAsLongAsTheViewStateLasts)
+{
+    std::unique_ptr<ViewState> viewState;
+    QPointer<ViewState> own;
+    {
+        // The family keeps its card's flag in a state of its own, held only by its declaration.
+        auto ownState = std::make_shared<ViewState>();
+        own = ownState.get();
+        auto family = probe("own", 1200);
+        family.requiresFullScreen = {[ownState](const ViewState&) -> const rx::Publisher<bool>& {
+            return ownState->isSettingPresentedPublisher();
+        }};
+        viewState = std::make_unique<ViewState>(cards::flagsRequiringFullScreen({family}));
+    }
+    settle();
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(viewState->requiresFullScreen());
+
+    own->setIsSettingPresented(true);
+    settle();
+    EXPECT_TRUE(viewState->requiresFullScreen());
+    own->setIsSettingPresented(false);
+    settle();
+    EXPECT_FALSE(viewState->requiresFullScreen());
+
+    viewState.reset();
+    EXPECT_FALSE(own);
 }
 
 // What a family's factory keeps of what it made.
