@@ -64,13 +64,13 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
 {
     const map::MapStore::ViewServices mapViews{services.analytics, services.defaults, services.alerts,
                                                services.modals, services.clock};
-    auto mapStore = std::make_unique<map::MapStore>(
+    m_mapStore = std::make_unique<map::MapStore>(
         services.location, services.configuration, map::MapStoreType::publicTransport,
         std::make_shared<dashboard::OfferDiscountStore>(), m_favourites, mapViews);
-    map::MapStore& screenMap = *mapStore;
+    map::MapStore& screenMap = *m_mapStore;
     m_store = std::make_unique<cards::CardPresentationStore>(
-        std::move(mapStore), cards::CardPresentationStore::Services{services.location, services.identity,
-                                                                    services.defaults, services.clock});
+        screenMap, cards::CardPresentationStore::Services{services.location, services.identity,
+                                                          services.defaults, services.clock});
     m_parkingArea =
         std::make_unique<parking::ParkingAreaStore>(screenMap, services.mapData, services.location, m_stay);
     m_stopArea = std::make_unique<stops::StopAreaStore>(screenMap, services.mapData);
@@ -179,9 +179,9 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_favourites.favouritePlacesPublisher()
         .dropFirst()
         .receiveOn(rx::Scheduler::main())
-        .sink([store = QPointer<cards::CardPresentationStore>(m_store.get())](const auto&) {
-            if (store)
-                store->mapStore().rebuildFavouriteAnnotationsItem();
+        .sink([weak = QPointer<map::MapStore>(m_mapStore.get())](const auto&) {
+            if (weak)
+                weak->rebuildFavouriteAnnotationsItem();
         })
         .storeIn(m_cancellables);
 }

@@ -249,7 +249,7 @@ protected:
         m_scheduler.runUntilIdle();
         return loaded;
     }
-    map::MapStore& screenStore() { return m_screen->store().mapStore(); }
+    map::MapStore& screenStore() { return m_screen->mapStore(); }
     // What the guidance screen's map is made with.
     virtual guidance::LumraTbTNavigationController::Services guidanceMapServices()
     {
@@ -1915,7 +1915,7 @@ TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlo
     const auto& offers = m_screen->guidanceCardSlot()->store()->mapStore().offerDiscountStore();
     ASSERT_TRUE(offers);
     EXPECT_FALSE(offers->offers().isEmpty());
-    EXPECT_EQ(offers->offers(), m_screen->store().mapStore().offerDiscountStore()->offers());
+    EXPECT_EQ(offers->offers(), m_screen->mapStore().offerDiscountStore()->offers());
     EXPECT_TRUE(visible("guidance-view"));
     EXPECT_TRUE(visible("guidance-banner"));
     EXPECT_EQ(m_harness->text("guidance-banner-instruction"), "Head north on Swanston Street");
