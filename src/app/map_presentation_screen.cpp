@@ -59,7 +59,16 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                        services.clock)
     , m_guidance(guidance::TurnByTurnStoreFactory::Services{
           services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
-          services.clock, services.user, services.launchConfiguration, services.speech})
+          services.clock, services.user, services.launchConfiguration, services.speech,
+          // Each guidance follows its journey on a cycling map of its own, over the screen map's defaults.
+          [&location = services.location, configuration = services.configuration,
+           views = map::MapStore::ViewServices{services.analytics, services.defaults, services.alerts,
+                                               services.modals, services.clock},
+           &favourites = m_favourites]() -> std::unique_ptr<map::NavigationMap> {
+              return std::make_unique<map::MapStore>(location, configuration, map::MapStoreType::cycling,
+                                                     std::make_shared<dashboard::OfferDiscountStore>(),
+                                                     favourites, views);
+          }})
     , m_alertStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt, services.network)
 {
     const map::MapStore::ViewServices mapViews{services.analytics, services.defaults, services.alerts,
@@ -81,9 +90,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_store, *m_viewState, cardAnimation, m_alertStore,
         cards::CardPresentationStateCoordinator::Services{
             m_stopDetails, m_parkingDetails, m_favourites, m_destinationSearch, m_journeyPlanner, m_guidance,
-            services.placeSearch, services.user, services.location, services.configuration, mapViews,
-            m_favourites, services.notifications,
-            [] { return std::make_shared<dashboard::OfferDiscountStore>(); }, m_parkingArea.get()},
+            services.placeSearch, services.user, m_favourites, services.notifications, m_parkingArea.get()},
         families);
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator, cards::MapPresentationController::Services{

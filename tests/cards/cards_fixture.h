@@ -268,9 +268,8 @@ protected:
             *m_store, viewState(), cardAnimation, m_banner,
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_favourites, m_fakes.destinationSearch,
-                m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_location,
-                map::MapStore::Configuration(m_configuration), mapViews(), m_favouritesSession,
-                m_notifications},
+                m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore,
+                m_favouritesSession, m_notifications},
             std::move(families));
         return *m_coordinator;
     }
@@ -525,8 +524,7 @@ protected:
             *m_store, viewState(), cardAnimation, m_banner,
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_session, m_fakes.destinationSearch, m_fakes.journeyPlanner,
-                m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_location,
-                map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications, {},
+                m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_session, m_notifications,
                 &m_parkingQueries},
             app::cardFamilies());
         return *m_coordinator;
