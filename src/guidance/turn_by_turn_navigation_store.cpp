@@ -27,12 +27,12 @@ rx::Scheduler::Duration seconds(double s)
 } // namespace
 
 TurnByTurnNavigationStore::TurnByTurnNavigationStore(Services services,
-                                                     std::unique_ptr<map::NavigationMap> map,
+                                                     std::unique_ptr<map::NavigationMap> navigationMap,
                                                      JourneyDetailItemPtr journeyDetailItem, bool isReroute,
                                                      bool isRerouting, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_map(std::move(map))
+    , m_map(std::move(navigationMap))
     , m_lumraSpeech(std::make_unique<LumraSpeech>(m_services.speaker))
     , m_feedbackStore(std::make_unique<FeedbackReasonSubmissionViewStore>(m_services.feedbackReasons,
                                                                           m_services.feedback))

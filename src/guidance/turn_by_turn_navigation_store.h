@@ -72,7 +72,7 @@ public:
     };
 
     // The services must outlive the store.
-    TurnByTurnNavigationStore(Services services, std::unique_ptr<map::NavigationMap> map,
+    TurnByTurnNavigationStore(Services services, std::unique_ptr<map::NavigationMap> navigationMap,
                               JourneyDetailItemPtr journeyDetailItem, bool isReroute, bool isRerouting,
                               QObject* parent = nullptr);
     // Resets and writes "deinit TurnByTurnNavigationStore".

@@ -24,7 +24,7 @@ TurnByTurnStoreFactory::makeStore(const JourneyDetailItemPtr& journeyDetailItem,
                                   bool isRerouting)
 {
     // Made first: the map follows the position ahead of the guidance.
-    auto map = m_services.makeMap();
+    auto navigationMap = m_services.makeMap();
     const auto turnByTurn = m_services.configuration.turnByTurn();
     QList<model::FeedbackReasonCode> reasons;
     if (turnByTurn && turnByTurn->feedback)
@@ -49,7 +49,7 @@ TurnByTurnStoreFactory::makeStore(const JourneyDetailItemPtr& journeyDetailItem,
             },
     };
     return m_madeStores.handOut(std::make_shared<TurnByTurnNavigationStore>(
-        std::move(services), std::move(map), journeyDetailItem, isReroute, isRerouting));
+        std::move(services), std::move(navigationMap), journeyDetailItem, isReroute, isRerouting));
 }
 
 std::shared_ptr<cards::GuidanceViewState> TurnByTurnStoreFactory::makeViewState()
