@@ -59,18 +59,27 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                        services.clock)
     , m_guidance(guidance::TurnByTurnStoreFactory::Services{
           services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
-          services.clock, services.user, services.launchConfiguration, services.speech})
+          services.clock, services.user, services.launchConfiguration, services.speech,
+          // Each guidance follows its journey on a cycling map of its own, over the screen map's defaults.
+          [&location = services.location, configuration = services.configuration,
+           views = map::MapStore::ViewServices{services.analytics, services.defaults, services.alerts,
+                                               services.modals, services.clock},
+           &favourites = m_favourites]() -> std::unique_ptr<map::NavigationMap> {
+              return std::make_unique<map::MapStore>(location, configuration, map::MapStoreType::cycling,
+                                                     std::make_shared<dashboard::OfferDiscountStore>(),
+                                                     favourites, views);
+          }})
     , m_alertStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt, services.network)
 {
     const map::MapStore::ViewServices mapViews{services.analytics, services.defaults, services.alerts,
                                                services.modals, services.clock};
-    auto mapStore = std::make_unique<map::MapStore>(
+    m_mapStore = std::make_unique<map::MapStore>(
         services.location, services.configuration, map::MapStoreType::publicTransport,
         std::make_shared<dashboard::OfferDiscountStore>(), m_favourites, mapViews);
-    map::MapStore& screenMap = *mapStore;
+    map::MapStore& screenMap = *m_mapStore;
     m_store = std::make_unique<cards::CardPresentationStore>(
-        std::move(mapStore), cards::CardPresentationStore::Services{services.location, services.identity,
-                                                                    services.defaults, services.clock});
+        screenMap, cards::CardPresentationStore::Services{services.location, services.identity,
+                                                          services.defaults, services.clock});
     m_parkingArea =
         std::make_unique<parking::ParkingAreaStore>(screenMap, services.mapData, services.location, m_stay);
     m_stopArea = std::make_unique<stops::StopAreaStore>(screenMap, services.mapData);
@@ -81,9 +90,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_store, *m_viewState, cardAnimation, m_alertStore,
         cards::CardPresentationStateCoordinator::Services{
             m_stopDetails, m_parkingDetails, m_favourites, m_destinationSearch, m_journeyPlanner, m_guidance,
-            services.placeSearch, services.user, services.location, services.configuration, mapViews,
-            m_favourites, services.notifications,
-            [] { return std::make_shared<dashboard::OfferDiscountStore>(); }, m_parkingArea.get()},
+            services.placeSearch, services.user, m_favourites, services.notifications, m_parkingArea.get()},
         families);
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator, cards::MapPresentationController::Services{
@@ -179,9 +186,9 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_favourites.favouritePlacesPublisher()
         .dropFirst()
         .receiveOn(rx::Scheduler::main())
-        .sink([store = QPointer<cards::CardPresentationStore>(m_store.get())](const auto&) {
-            if (store)
-                store->mapStore().rebuildFavouriteAnnotationsItem();
+        .sink([weak = QPointer<map::MapStore>(m_mapStore.get())](const auto&) {
+            if (weak)
+                weak->rebuildFavouriteAnnotationsItem();
         })
         .storeIn(m_cancellables);
 }

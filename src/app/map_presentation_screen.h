@@ -80,8 +80,8 @@ class UserDefaults;
 
 namespace app {
 
-// The main screen: the journey-planner map with the bottom cards over it. It owns the card stores (the
-// map store among them), the card flags, the coordinator that turns requests into card transitions and
+// The main screen: the journey-planner map with the bottom cards over it. It owns the map's store, the
+// card stores, the card flags, the coordinator that turns requests into card transitions and
 // the screen's controller, and what fills the cards' slots. Its view is made with it as the required
 // property mapScreen.
 class MapPresentationScreen final : public QObject, public shell::MainScreen {
@@ -181,6 +181,8 @@ public:
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
     ~MapPresentationScreen() override;
 
+    // The journey-planner map under the cards.
+    map::MapStore& mapStore() const { return *m_mapStore; }
     cards::CardPresentationStore& store() const { return *m_store; }
     cards::CardPresentationViewState& viewState() const { return *m_viewState; }
     cards::CardPresentationStateCoordinator& coordinator() const { return *m_coordinator; }
@@ -232,6 +234,8 @@ private:
     journeys::JourneySearchStoreFactory m_journeyPlanner;
     guidance::TurnByTurnStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
+    // Before the card stores, so that it goes after them: they may hold its parking stay.
+    std::unique_ptr<map::MapStore> m_mapStore;
     std::unique_ptr<cards::CardPresentationStore> m_store;
     // The map's parking area; it queries for the map store, so goes before it.
     std::unique_ptr<parking::ParkingAreaStore> m_parkingArea;

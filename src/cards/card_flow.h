@@ -11,7 +11,6 @@
 #include "cards/parking_query.h"
 #include "cards/stop_details_store_factory.h"
 #include "map/map_area.h"
-#include "map/map_store_services.h"
 #include "model/coordinate.h"
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
@@ -30,12 +29,8 @@
 
 namespace backend {
 class SearchPlaceDataSource;
-class UserLocationDataSource;
 class UserStore;
 } // namespace backend
-namespace map {
-class OfferDiscountSource;
-}
 namespace platform {
 class NotificationCenter;
 }
@@ -61,15 +56,9 @@ public:
         backend::SearchPlaceDataSource& placeSearch;
         // Takes the chosen journey's route id.
         backend::UserStore& userStore;
-        // What each guidance's own map store is made with.
-        backend::UserLocationDataSource& usersLocation;
-        map::MapStoreConfiguration mapConfiguration;
-        map::MapStoreViewServices mapViews;
         // The signed-in user's favourites, and where sign-in ends are posted.
         CardFavouritesSession& favouritesSession;
         platform::NotificationCenter& notifications;
-        // The partner offers of each guidance's map store; without it the store holds none.
-        std::function<std::shared_ptr<map::OfferDiscountSource>()> makeOffers = {};
         // The area's parking, which the car-park rules query again and re-sort; none asks nothing.
         ParkingQuery* parkingQuery = nullptr;
     };

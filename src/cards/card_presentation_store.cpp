@@ -52,13 +52,11 @@ std::optional<QString> distanceText(const model::Coordinate& from, const model::
 
 } // namespace
 
-CardPresentationStore::CardPresentationStore(std::unique_ptr<map::MapStore> mapStore, Services services,
-                                             QObject* parent)
+CardPresentationStore::CardPresentationStore(map::CardMap& map, Services services, QObject* parent)
     : QObject(parent)
-    , m_mapStore(std::move(mapStore))
+    , m_map(map)
     , m_services(services)
 {
-    Q_ASSERT(m_mapStore);
     // In the writer's call, on the new list, before it is stored.
     recentSearchItemsPublisher()
         .sink([weak = QPointer<CardPresentationStore>(this)](const RecentSearchItems& items) {
@@ -74,8 +72,8 @@ CardPresentationStore::~CardPresentationStore() = default;
 void CardPresentationStore::reset()
 {
     setJourneySearchStore(nullptr);
-    m_mapStore->setSelectedSearchResult(nullptr);
-    m_mapStore->setFromToCoordinates(std::nullopt);
+    m_map.choosePlace(nullptr);
+    m_map.clearJourneyEnds();
 }
 
 void CardPresentationStore::updateDistances(const RecentSearchItems& items) const

@@ -8,7 +8,6 @@
 #include "cards/search_destination_list_item.h"
 #include "cards/stop_details_store.h"
 #include "map/card_map.h"
-#include "map/map_store.h"
 #include "model/location_search_result.h"
 #include "platform/clock.h"
 #include "rx/cancellable.h"
@@ -34,15 +33,12 @@ class UserDefaults;
 
 namespace cards {
 
-// The stores under the map screen's cards: the map's own store, one store per open card, the chosen
-// place and journey, the running guidance, and the recent searches, each with its distance from the
-// user kept current. The card coordinator fills and empties the card fields as cards open and close;
-// the views read them.
+// The stores under the map screen's cards: one store per open card, the chosen place and journey, the
+// running guidance, and the recent searches, each with its distance from the user kept current; and the
+// map under the cards, as the card flows reach it. The card coordinator fills and empties the card fields as
+// cards open and close; the views read them.
 class CardPresentationStore : public QObject, public rx::ObservableObject {
     Q_OBJECT
-
-    // First, so that it goes last: the card stores below may hold its parking stay.
-    std::unique_ptr<map::MapStore> m_mapStore;
 
 public:
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
@@ -82,15 +78,14 @@ public:
     RX_PUBLISHED(RecentSearchItems, recentSearchItems, setRecentSearchItems)
 
 public:
-    // Owns the map store (never replaced). Reads the recent searches and the first-launch mark back from
-    // the user defaults; on the first launch of an installation signs the user out.
-    CardPresentationStore(std::unique_ptr<map::MapStore> mapStore, Services services,
-                          QObject* parent = nullptr);
+    // The map must outlive the store (its maker keeps it until the store has gone: the card stores may
+    // hold its parking stay). Reads the recent searches and the first-launch mark back from the user
+    // defaults; on the first launch of an installation signs the user out.
+    CardPresentationStore(map::CardMap& map, Services services, QObject* parent = nullptr);
     ~CardPresentationStore() override;
 
-    map::MapStore& mapStore() const { return *m_mapStore; }
-    // The same map, as the card flows reach it.
-    map::CardMap& cardMap() const { return *m_mapStore; }
+    // The map under the cards, as the card flows reach it.
+    map::CardMap& cardMap() const { return m_map; }
 
     // Back to the home page: drops the journey planner and clears the map's chosen place and journey
     // ends; the card stores stay.
@@ -100,6 +95,7 @@ private:
     void processLocalStorageData();
     void updateDistances(const RecentSearchItems& items) const;
 
+    map::CardMap& m_map;
     Services m_services;
     rx::CancellableSet m_cancellables;
 };

@@ -4,9 +4,6 @@
 #include "cards/guidance_view_state.h"
 #include <memory>
 
-namespace map {
-class MapStore;
-}
 namespace model {
 struct JourneyDetailItem;
 }
@@ -21,9 +18,8 @@ public:
 
     virtual ~GuidanceStoreFactory() = default;
 
-    // A guidance along the journey on its own map store, which it keeps.
-    virtual std::shared_ptr<GuidanceStore> makeStore(std::unique_ptr<map::MapStore> mapStore,
-                                                     const JourneyDetailItemPtr& journeyDetailItem,
+    // A guidance along the journey on a map of its own, which it keeps; the screen's map is left as is.
+    virtual std::shared_ptr<GuidanceStore> makeStore(const JourneyDetailItemPtr& journeyDetailItem,
                                                      bool isReroute, bool isRerouting) = 0;
     // The state of a new guidance screen: the arrival view not shown.
     virtual std::shared_ptr<GuidanceViewState> makeViewState() = 0;

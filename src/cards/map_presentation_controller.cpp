@@ -42,17 +42,16 @@ MapPresentationController::MapPresentationController(CardPresentationStateCoordi
         })
         .storeIn(m_cancellables);
 
-    const auto redrawOnChange = [this](const rx::ObservableObject& object, bool updatesMapView) {
-        object.objectWillChange()
-            .sink([this, updatesMapView](rx::Unit) { scheduleRedraw(updatesMapView); })
+    const auto redrawOnChange = [this](const rx::Publisher<rx::Unit>& willChange, bool updatesMapView) {
+        willChange.sink([this, updatesMapView](rx::Unit) { scheduleRedraw(updatesMapView); })
             .storeIn(m_cancellables);
     };
-    redrawOnChange(m_viewState, true);
-    redrawOnChange(m_store, true);
-    redrawOnChange(m_store.mapStore(), false);
+    redrawOnChange(m_viewState.objectWillChange(), true);
+    redrawOnChange(m_store.objectWillChange(), true);
+    redrawOnChange(m_store.cardMap().stateWillChangePublisher(), false);
     // The filter bar's rule: each filter closes the cards that do not belong to its layer.
-    m_store.mapStore()
-        .filterActivePublisher()
+    m_store.cardMap()
+        .activeFilterPublisher()
         .sink([this](map::FilterPOIType filter) { filterActiveChanged(filter); })
         .storeIn(m_cancellables);
 
@@ -125,11 +124,11 @@ void MapPresentationController::redraw()
     m_redrawPending = false;
     // The card of a stop or car park that the map no longer selects closes. Only a raised flag is
     // lowered: lowering a lowered one would ask for another redraw, and so on for ever.
-    auto& mapStore = m_store.mapStore();
-    if (!mapStore.selectedAnnotation() && m_store.pointOfInterestDetailsStore() &&
+    const map::CardMap& cardMap = m_store.cardMap();
+    if (!cardMap.selectedStop() && m_store.pointOfInterestDetailsStore() &&
         m_viewState.pointOfInterestDetailsCardPresented())
         m_viewState.setPointOfInterestDetailsCardPresented(false);
-    if (!mapStore.selectedParkingAnnotation() && m_store.pOIParkingDetailsStore() &&
+    if (!cardMap.selectedParking() && m_store.pOIParkingDetailsStore() &&
         m_viewState.pOIParkingDetailsCardPresented())
         m_viewState.setPOIParkingDetailsCardPresented(false);
 
@@ -159,15 +158,15 @@ bool MapPresentationController::evaluateIsStopFavourited() const
     if (!details)
         return false;
     const QString id = details->stopId();
-    const auto stops = m_store.mapStore().favourites().favouritePOIItems();
+    const auto stops = m_store.cardMap().favouriteSource().favouritePOIItems();
     return !id.isEmpty() && std::any_of(stops.begin(), stops.end(),
                                         [&id](const model::PointOfInterest& stop) { return stop.id == id; });
 }
 
 MapPresentationController::JourneySearchType MapPresentationController::evaluateJourneySearchType() const
 {
-    return m_store.mapStore().lastFilterActive() == map::FilterPOIType::cycling ? JourneySearchType::cycle
-                                                                                : JourneySearchType::all;
+    return m_store.cardMap().chosenFilter() == map::FilterPOIType::cycling ? JourneySearchType::cycle
+                                                                           : JourneySearchType::all;
 }
 
 void MapPresentationController::filterActiveChanged(map::FilterPOIType filter)

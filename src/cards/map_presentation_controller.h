@@ -8,7 +8,6 @@
 #include "cards/map_presentation_rules.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/filter_poi_type.h"
-#include "map/map_store.h"
 #include "map/map_view_services.h"
 #include "map/map_view_subjects.h"
 #include "rx/cancellable.h"
@@ -53,7 +52,8 @@ class MapPresentationController : public QObject {
     Q_PROPERTY(double filterMapBarHeight READ filterMapBarHeight CONSTANT)
     // The card flags, which the cards' own controls lower.
     Q_PROPERTY(cards::CardPresentationViewState* viewState READ viewStatePointer CONSTANT)
-    Q_PROPERTY(map::MapStore* mapStore READ mapStorePointer CONSTANT)
+    // The map under the cards, which the view hands to the map's views.
+    Q_PROPERTY(QObject* mapStore READ mapObject CONSTANT)
     // Where the map's failed queries raise their banner.
     Q_PROPERTY(kit::LumraBannerStore* alertStore READ alertStore CONSTANT)
     Q_PROPERTY(map::MapViewSubjects* mapViewSubjects READ mapViewSubjects CONSTANT)
@@ -109,7 +109,7 @@ public:
     // The layers as of the last redraw.
     const MapPresentationLayers& layers() const { return m_layers; }
     CardPresentationViewState* viewStatePointer() const { return &m_viewState; }
-    map::MapStore* mapStorePointer() const { return &m_store.mapStore(); }
+    QObject* mapObject() const { return &m_store.cardMap().mapObject(); }
     kit::LumraBannerStore* alertStore() const;
     map::MapViewSubjects* mapViewSubjects() const { return m_mapViewSubjects.get(); }
     // Null when the controller was given no position source.

@@ -1,6 +1,5 @@
 #include "guidance/guidance_card_flow.h"
 
-#include "map/map_store.h"
 #include "model/journey_detail_item.h"
 
 namespace guidance {
@@ -41,14 +40,8 @@ void GuidanceCardFlow::presentTbTNavigation(
     m_viewState.withAnimation(m_animation, [this, &item] {
         if (const auto& previous = m_store.turnByTurnNavigationStore())
             previous->reset();
-        // The guidance follows the journey on a cycling map of its own, over the screen map's defaults;
-        // the screen's map is left as is.
-        auto mapStore = std::make_unique<map::MapStore>(
-            m_services.usersLocation, m_services.mapConfiguration, map::MapStoreType::cycling,
-            m_services.makeOffers ? m_services.makeOffers() : std::make_shared<map::OfferDiscountSource>(),
-            m_services.favourites, m_services.mapViews);
-        m_store.setTurnByTurnNavigationStore(
-            m_services.guidance.makeStore(std::move(mapStore), item, false, false));
+        // The guidance follows the journey on a map of its own; the screen's map is left as is.
+        m_store.setTurnByTurnNavigationStore(m_services.guidance.makeStore(item, false, false));
         m_store.setTurnByTurnNavigationState(m_services.guidance.makeViewState());
         m_viewState.setTurnbyTurnNavigationPresented(true);
     });

@@ -5,7 +5,7 @@
 
 namespace guidance {
 
-// Guidance over a chosen journey, on a map store of its own.
+// Guidance over a chosen journey, on a map of its own.
 class GuidanceCardFlow : public cards::CardFlow {
 public:
     static cards::CardFamily family();

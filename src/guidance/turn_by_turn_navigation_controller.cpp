@@ -169,7 +169,7 @@ void LumraTbTNavigationController::viewDidLoad()
         });
     mapkit::MapEngine* map = mapView();
     if (map && m_store) {
-        if (const auto style = m_store->mapStore().styleURLFor(m_appearance))
+        if (const auto style = m_store->navigationMap().styleFor(m_appearance))
             map->loadStyle(*style);
     }
     setupSubscribers();
@@ -237,11 +237,10 @@ void LumraTbTNavigationController::setupSubscribers()
             }));
     }
     if (auto* store = m_store.data()) {
-        store->mapStore()
-            .repositionMapForUsersLocationPublisher()
-            .publisher()
+        store->navigationMap()
+            .repositionRequests()
             .receiveOn(rx::Scheduler::main())
-            .sink([self](const map::MapStore::Reposition& reposition) {
+            .sink([self](const map::NavigationMap::Reposition& reposition) {
                 if (!self || !self->m_map)
                     return;
                 mapkit::CameraOptions camera;
@@ -275,7 +274,7 @@ void LumraTbTNavigationController::setupSubscribers()
             platform::Console::print(line);
             if (!self || !self->m_map || !self->m_store)
                 return;
-            self->m_store->mapStore().setIsMapOnNorth(
+            self->m_store->navigationMap().setNorthUp(
                 map::MapViewController::isNorthUp(self->m_map->cameraState().bearing));
         };
     };
@@ -305,7 +304,7 @@ void LumraTbTNavigationController::mapLoaded()
     if (store && store->journeyDetailItem()) {
         if (const auto marker = map::JourneyRouteAnnotation::create(
                 store->journeyDetailItem()->toDestination, map::JourneyRouteAnnotation::PointType::to,
-                QString(), store->mapStore().favourites()))
+                QString(), store->navigationMap().favouriteSource()))
             manager->setAnnotations({marker->pointAnnotation()});
     }
     const std::optional<platform::DeviceLocation> position = m_services.positions.position().value();
@@ -351,7 +350,7 @@ void LumraTbTNavigationController::refreshMapStyleFromStoreIfRequired()
 {
     if (!m_store || !m_map || !m_viewLoaded)
         return;
-    const auto style = m_store->mapStore().styleURLFor(m_appearance);
+    const auto style = m_store->navigationMap().styleFor(m_appearance);
     if (!style)
         return;
     if (m_map->styleUri() && *m_map->styleUri() == *style)
@@ -404,8 +403,7 @@ void LumraTbTNavigationController::applicationWillEnterForeground()
 mapkit::StyleLayer LumraTbTNavigationController::routeLayer(const map::PolylineRoute& route) const
 {
     auto* store = m_store.data();
-    const bool cyclingStyle = store && (store->mapStore().mapType() == map::MapStoreType::cycling ||
-                                        store->mapStore().preferCycleStyle());
+    const bool cyclingStyle = store && store->navigationMap().drawsCyclingStyle();
     return map::routeLineLayer(route, cyclingStyle, m_appearance);
 }
 

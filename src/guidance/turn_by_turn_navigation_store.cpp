@@ -27,12 +27,12 @@ rx::Scheduler::Duration seconds(double s)
 } // namespace
 
 TurnByTurnNavigationStore::TurnByTurnNavigationStore(Services services,
-                                                     std::unique_ptr<map::MapStore> mapStore,
+                                                     std::unique_ptr<map::NavigationMap> navigationMap,
                                                      JourneyDetailItemPtr journeyDetailItem, bool isReroute,
                                                      bool isRerouting, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_mapStore(std::move(mapStore))
+    , m_map(std::move(navigationMap))
     , m_lumraSpeech(std::make_unique<LumraSpeech>(m_services.speaker))
     , m_feedbackStore(std::make_unique<FeedbackReasonSubmissionViewStore>(m_services.feedbackReasons,
                                                                           m_services.feedback))
@@ -294,7 +294,7 @@ void TurnByTurnNavigationStore::processCandidateRerouteItems(const model::Journe
         return;
     const auto item = m_services.makeDetailItem(*candidate, answer, from, to);
     setJourneyDetailItem(item);
-    m_mapStore->setFromToCoordinates(map::MapStore::FromTo{item->fromDestination, item->toDestination});
+    m_map->setJourneyEnds(item->fromDestination, item->toDestination);
     setDeprecatedPolineRoutes(poylineRoutes().value_or(QList<map::PolylineRoute>()));
     setPoylineRoutes(routeLines(*item));
     setDirections(item->directions);
@@ -321,7 +321,7 @@ void TurnByTurnNavigationStore::endSpeech()
 void TurnByTurnNavigationStore::reset()
 {
     endSpeech();
-    m_mapStore->reset();
+    m_map->stopFollowing();
     m_answersReroutes = false;
     m_rerouteCancelable.cancel();
     m_cancellables.cancelAll();

@@ -8,7 +8,7 @@
 #include "guidance/guidance_tunables.h"
 #include "guidance/lumra_speech.h"
 #include "guidance/repeating_timer.h"
-#include "map/map_store.h"
+#include "map/navigation_map.h"
 #include "map/polyline_route.h"
 #include "model/direction.h"
 #include "model/journey_detail_item.h"
@@ -33,7 +33,7 @@
 namespace guidance {
 
 // The state of one guidance run: the journey followed, its instructions and lines, the progress along
-// them, the remaining texts, the sound switch, the end-of-trip form and the run's own map store. It
+// them, the remaining texts, the sound switch, the end-of-trip form and the run's own map. It
 // also samples the position into batches for the uploader and answers reroute requests: the first
 // request of a cycle starts a journey search, later ones are only counted, and the search's end
 // arms the next cycle.
@@ -72,7 +72,7 @@ public:
     };
 
     // The services must outlive the store.
-    TurnByTurnNavigationStore(Services services, std::unique_ptr<map::MapStore> mapStore,
+    TurnByTurnNavigationStore(Services services, std::unique_ptr<map::NavigationMap> navigationMap,
                               JourneyDetailItemPtr journeyDetailItem, bool isReroute, bool isRerouting,
                               QObject* parent = nullptr);
     // Resets and writes "deinit TurnByTurnNavigationStore".
@@ -100,18 +100,18 @@ public:
     RX_PUBLISHED(int, flatPassedPoint, setFlatPassedPoint, 0)
     RX_PUBLISHED_NOTIFY(OptionalRoutes, poylineRoutes, storePoylineRoutes, poylineRoutesChanged)
     Q_PROPERTY(guidance::FeedbackReasonSubmissionViewStore* feedbackStore READ feedbackStore CONSTANT)
-    // The run's own map state, as the side buttons read and write it.
-    Q_PROPERTY(map::MapStore* mapStore READ mapStorePointer CONSTANT)
+    // The run's own map, as the side buttons read and write it.
+    Q_PROPERTY(QObject* mapStore READ mapObject CONSTANT)
 
 public:
     void setIsPlaySoundOpen(bool open);
     // Also recomputes polyLineRoutePointFlat.
     void setPoylineRoutes(const OptionalRoutes& routes);
 
-    map::MapStore& mapStore() { return *m_mapStore; }
-    map::MapStore* mapStorePointer() const { return m_mapStore.get(); }
+    map::NavigationMap& navigationMap() { return *m_map; }
+    QObject* mapObject() const { return m_map ? &m_map->mapObject() : nullptr; }
     // The re-centre button: the guidance map moves back onto the user.
-    Q_INVOKABLE void repositionWithUsersLocation() { m_mapStore->repositionWithUsersLocation(); }
+    Q_INVOKABLE void repositionWithUsersLocation() { m_map->recentre(); }
     LumraSpeech& lumraSpeech() { return *m_lumraSpeech; }
     FeedbackReasonSubmissionViewStore* feedbackStore() const { return m_feedbackStore.get(); }
     // The user left the route: a new one is searched for unless a search is already running.
@@ -158,7 +158,7 @@ private:
                                       LocationSearchResultPtr to);
 
     Services m_services;
-    std::unique_ptr<map::MapStore> m_mapStore;
+    std::unique_ptr<map::NavigationMap> m_map;
     std::unique_ptr<LumraSpeech> m_lumraSpeech;
     std::unique_ptr<FeedbackReasonSubmissionViewStore> m_feedbackStore;
     rx::CurrentValueSubject<int> m_rerouteRequests{0};

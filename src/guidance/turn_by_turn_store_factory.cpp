@@ -20,10 +20,11 @@ GuidanceTunables TurnByTurnStoreFactory::tunables(const backend::LaunchConfigura
 }
 
 std::shared_ptr<cards::GuidanceStore>
-TurnByTurnStoreFactory::makeStore(std::unique_ptr<map::MapStore> mapStore,
-                                  const JourneyDetailItemPtr& journeyDetailItem, bool isReroute,
+TurnByTurnStoreFactory::makeStore(const JourneyDetailItemPtr& journeyDetailItem, bool isReroute,
                                   bool isRerouting)
 {
+    // Made first: the map follows the position ahead of the guidance.
+    auto navigationMap = m_services.makeMap();
     const auto turnByTurn = m_services.configuration.turnByTurn();
     QList<model::FeedbackReasonCode> reasons;
     if (turnByTurn && turnByTurn->feedback)
@@ -48,7 +49,7 @@ TurnByTurnStoreFactory::makeStore(std::unique_ptr<map::MapStore> mapStore,
             },
     };
     return m_madeStores.handOut(std::make_shared<TurnByTurnNavigationStore>(
-        std::move(services), std::move(mapStore), journeyDetailItem, isReroute, isRerouting));
+        std::move(services), std::move(navigationMap), journeyDetailItem, isReroute, isRerouting));
 }
 
 std::shared_ptr<cards::GuidanceViewState> TurnByTurnStoreFactory::makeViewState()

@@ -6,6 +6,7 @@
 #include "cards/guidance_store_factory.h"
 #include "cards/made_stores.h"
 #include "guidance/guidance_tunables.h"
+#include "map/navigation_map.h"
 #include "platform/notification_center.h"
 #include "platform/speech_synthesizer.h"
 
@@ -39,13 +40,14 @@ public:
         const backend::LaunchConfigurationStore& configuration;
         // The process's one speaker, handed to each guidance in turn.
         platform::SpeechSynthesizer& speaker;
+        // Makes each guidance's own map, which the guidance keeps.
+        std::function<std::unique_ptr<map::NavigationMap>()> makeMap;
     };
 
     // The services must outlive the factory and its stores.
     explicit TurnByTurnStoreFactory(Services services);
 
-    std::shared_ptr<cards::GuidanceStore> makeStore(std::unique_ptr<map::MapStore> mapStore,
-                                                    const JourneyDetailItemPtr& journeyDetailItem,
+    std::shared_ptr<cards::GuidanceStore> makeStore(const JourneyDetailItemPtr& journeyDetailItem,
                                                     bool isReroute, bool isRerouting) override;
     std::shared_ptr<cards::GuidanceViewState> makeViewState() override;
     // The store and screen state behind the card store's, when this factory made them and they live.

@@ -37,8 +37,10 @@ public:
 
     virtual ~CardMap() = default;
 
-    // The object the map lives in; a rule that outlives a turn holds it weakly.
+    // The object the map lives in, as QML reads it; a rule that outlives a turn holds it weakly.
     virtual QObject& mapObject() = 0;
+    // Fires before each change of the map's state: what is worked out from the map follows it.
+    virtual const rx::Publisher<rx::Unit>& stateWillChangePublisher() const = 0;
     // The area the map shows, and where a search made now is centred.
     virtual MapArea& area() = 0;
 

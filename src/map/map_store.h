@@ -12,6 +12,7 @@
 #include "map/map_area.h"
 #include "map/map_store_services.h"
 #include "map/map_store_type.h"
+#include "map/navigation_map.h"
 #include "map/offer_discount_source.h"
 #include "map/pin_on_map_annotation.h"
 #include "map/poi_parking_annotation.h"
@@ -51,7 +52,8 @@ class MapStore : public QObject,
                  public rx::ObservableObject,
                  public MapArea,
                  public HomeCardMap,
-                 public CardMap {
+                 public CardMap,
+                 public NavigationMap {
     Q_OBJECT
 
 public:
@@ -65,10 +67,7 @@ public:
         LocationSearchResultPtr to;
     };
     // A request to move the camera to the user while keeping the points in view.
-    struct Reposition {
-        model::Coordinate user;
-        QList<model::Coordinate> points;
-    };
+    using Reposition = NavigationMap::Reposition;
     // The launch configuration's map values, and the services of the views made over the store.
     using Configuration = MapStoreConfiguration;
     using ViewServices = MapStoreViewServices;
@@ -321,6 +320,20 @@ private:
     }
     void preferCyclingStyle(bool prefer) override { setPreferCycleStyle(prefer); }
     const FavouritesSource& favouriteSource() const override { return m_favourites; }
+    const rx::Publisher<rx::Unit>& stateWillChangePublisher() const override { return objectWillChange(); }
+
+    // The guidance's own map, as its run reaches it.
+    const rx::Publisher<Reposition>& repositionRequests() const override
+    {
+        return m_repositionMapForUsersLocationPublisher.publisher();
+    }
+    void setNorthUp(bool northUp) override { setIsMapOnNorth(northUp); }
+    std::optional<mapkit::StyleUri> styleFor(kit::Appearance appearance) const override
+    {
+        return styleURLFor(appearance);
+    }
+    bool drawsCyclingStyle() const override { return isCyclingMap(); }
+    void stopFollowing() override { reset(); }
 
     void deliverRegion(const model::MapRegion& region);
 

@@ -249,7 +249,7 @@ protected:
         m_scheduler.runUntilIdle();
         return loaded;
     }
-    map::MapStore& screenStore() { return m_screen->store().mapStore(); }
+    map::MapStore& screenStore() { return m_screen->mapStore(); }
     // What the guidance screen's map is made with.
     virtual guidance::LumraTbTNavigationController::Services guidanceMapServices()
     {
@@ -1910,12 +1910,19 @@ TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlo
     settle();
 
     ASSERT_TRUE(m_screen->viewState().turnbyTurnNavigationPresented());
-    // The guidance's own map store holds the partner offers, as the screen's map store does.
+    // The guidance runs on a cycling map store of its own, which holds the partner offers, as the
+    // screen's map store does; the screen's map is left as it is.
     ASSERT_TRUE(m_screen->guidanceCardSlot()->store());
-    const auto& offers = m_screen->guidanceCardSlot()->store()->mapStore().offerDiscountStore();
+    const auto* guidanceMap =
+        qobject_cast<map::MapStore*>(m_screen->guidanceCardSlot()->store()->mapObject());
+    ASSERT_TRUE(guidanceMap);
+    EXPECT_NE(guidanceMap, &m_screen->mapStore());
+    EXPECT_EQ(guidanceMap->mapType(), map::MapStoreType::cycling);
+    EXPECT_EQ(m_screen->mapStore().mapType(), map::MapStoreType::publicTransport);
+    const auto& offers = guidanceMap->offerDiscountStore();
     ASSERT_TRUE(offers);
     EXPECT_FALSE(offers->offers().isEmpty());
-    EXPECT_EQ(offers->offers(), m_screen->store().mapStore().offerDiscountStore()->offers());
+    EXPECT_EQ(offers->offers(), m_screen->mapStore().offerDiscountStore()->offers());
     EXPECT_TRUE(visible("guidance-view"));
     EXPECT_TRUE(visible("guidance-banner"));
     EXPECT_EQ(m_harness->text("guidance-banner-instruction"), "Head north on Swanston Street");

@@ -211,6 +211,21 @@ inline map::POIParkingAnnotationPtr carPark(const QString& id)
     return annotation;
 }
 
+// The map store of a card store, held as its first base: made before the card store and gone after it.
+struct OwnedMapStore {
+    std::unique_ptr<map::MapStore> ownedMap;
+};
+
+// A card store over a map store of its own, which goes after it, as the map screen keeps the two.
+class CardStoreOverMap final : private OwnedMapStore, public cards::CardPresentationStore {
+public:
+    CardStoreOverMap(std::unique_ptr<map::MapStore> map, Services services)
+        : OwnedMapStore{std::move(map)}
+        , cards::CardPresentationStore(*ownedMap, services)
+    {
+    }
+};
+
 // The card trio over a map store with fakes, on virtual time. The map store has had its first turn;
 // the view state and the coordinator are made by the test.
 class CardsFixture : public ::testing::Test {
@@ -230,7 +245,7 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_location, map::MapStore::Configuration(m_configuration), map::MapStoreType::publicTransport,
             std::make_shared<map::OfferDiscountSource>(), m_favourites, mapViews());
-        return std::make_unique<cards::CardPresentationStore>(
+        return std::make_unique<CardStoreOverMap>(
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
     }
@@ -253,9 +268,8 @@ protected:
             *m_store, viewState(), cardAnimation, m_banner,
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_favourites, m_fakes.destinationSearch,
-                m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_location,
-                map::MapStore::Configuration(m_configuration), mapViews(), m_favouritesSession,
-                m_notifications},
+                m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore,
+                m_favouritesSession, m_notifications},
             std::move(families));
         return *m_coordinator;
     }
@@ -266,7 +280,8 @@ protected:
         m_scheduler.runUntilIdle();
         return *m_coordinator;
     }
-    map::MapStore& mapStore() { return m_store->mapStore(); }
+    // The card store's map, as the fixture made it.
+    map::MapStore& mapStore() { return dynamic_cast<map::MapStore&>(m_store->cardMap()); }
     void turn() { m_scheduler.runOneTurn(); }
     void settle() { m_scheduler.runUntilIdle(); }
 
@@ -488,11 +503,11 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_location, map::MapStore::Configuration(m_configuration), map::MapStoreType::publicTransport,
             std::make_shared<map::OfferDiscountSource>(), m_session, mapViews());
-        m_store = std::make_unique<cards::CardPresentationStore>(
+        m_store = std::make_unique<CardStoreOverMap>(
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
-        m_parkingQueries.follow(m_store->mapStore());
-        m_stopArea = std::make_unique<stops::StopAreaStore>(m_store->mapStore(), m_mapQueries);
+        m_parkingQueries.follow(this->mapStore());
+        m_stopArea = std::make_unique<stops::StopAreaStore>(this->mapStore(), m_mapQueries);
         settle();
     }
     ~MapRulesFixture() override
@@ -509,8 +524,7 @@ protected:
             *m_store, viewState(), cardAnimation, m_banner,
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_session, m_fakes.destinationSearch, m_fakes.journeyPlanner,
-                m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_location,
-                map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications, {},
+                m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_session, m_notifications,
                 &m_parkingQueries},
             app::cardFamilies());
         return *m_coordinator;

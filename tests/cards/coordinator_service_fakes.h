@@ -8,7 +8,6 @@
 #include "cards/destination_search_store_factory.h"
 #include "cards/guidance_store_factory.h"
 #include "cards/journey_planner_store_factory.h"
-#include "map/map_store.h"
 #include "platform/memory_user_defaults.h"
 #include "rx/passthrough_subject.h"
 
@@ -82,7 +81,6 @@ public:
 
 class FakeGuidanceStore final : public cards::GuidanceStore {
 public:
-    std::unique_ptr<map::MapStore> mapStore;
     cards::GuidanceStoreFactory::JourneyDetailItemPtr journeyDetailItem;
     bool isReroute = true;
     bool isRerouting = true;
@@ -98,12 +96,10 @@ public:
     QList<std::shared_ptr<FakeGuidanceStore>> made;
     QList<std::shared_ptr<FakeGuidanceViewState>> madeViewStates;
 
-    std::shared_ptr<cards::GuidanceStore> makeStore(std::unique_ptr<map::MapStore> mapStore,
-                                                    const JourneyDetailItemPtr& journeyDetailItem,
+    std::shared_ptr<cards::GuidanceStore> makeStore(const JourneyDetailItemPtr& journeyDetailItem,
                                                     bool isReroute, bool isRerouting) override
     {
         auto store = std::make_shared<FakeGuidanceStore>();
-        store->mapStore = std::move(mapStore);
         store->journeyDetailItem = journeyDetailItem;
         store->isReroute = isReroute;
         store->isRerouting = isRerouting;

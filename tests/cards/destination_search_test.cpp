@@ -26,7 +26,7 @@ protected:
     QStringList pinIds() const
     {
         QStringList ids;
-        for (const auto& pin : m_store->mapStore().pinOnMapAnnotations())
+        for (const auto& pin : m_store->cardMap().pins())
             ids.append(pin->pointId());
         return ids;
     }

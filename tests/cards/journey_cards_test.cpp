@@ -194,7 +194,7 @@ TEST_F(JourneyCardsTest, TheMapErrorCardFollowsTheErrorAndThePickerOpensAnimated
                                   animated("pickerDateTimePresented true")}));
 }
 
-TEST_F(JourneyCardsTest, EachGuidanceEndsThePreviousOneAndRunsOnACyclingMapOfItsOwn)
+TEST_F(JourneyCardsTest, EachGuidanceEndsThePreviousOneAndLeavesTheScreensMapAsItIs)
 {
     start();
     FlagLog flags(viewState(), m_log, {"turnbyTurnNavigationPresented"});
@@ -207,8 +207,6 @@ TEST_F(JourneyCardsTest, EachGuidanceEndsThePreviousOneAndRunsOnACyclingMapOfIts
     EXPECT_EQ(guidance->journeyDetailItem, first);
     EXPECT_FALSE(guidance->isReroute);
     EXPECT_FALSE(guidance->isRerouting);
-    ASSERT_TRUE(guidance->mapStore);
-    EXPECT_EQ(guidance->mapStore->mapType(), map::MapStoreType::cycling);
     EXPECT_EQ(m_store->turnByTurnNavigationStore(), guidance);
     EXPECT_EQ(m_store->turnByTurnNavigationState(), m_fakes.guidance.madeViewStates.value(0));
     EXPECT_EQ(m_log, QStringList{animated("turnbyTurnNavigationPresented true")});

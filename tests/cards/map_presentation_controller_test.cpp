@@ -132,12 +132,12 @@ TEST_F(MapPresentationControllerTest, VisibilityRulesLayersAndTopSpace)
     using CS = cards::CardPresentationStore;
     const auto stopOpen = [](VS& v, CS& s) {
         s.setPointOfInterestDetailsStore(std::make_shared<FakeStopDetailsStore>());
-        s.mapStore().setSelectedAnnotation(stop("1"));
+        s.cardMap().selectStop(stop("1"));
         v.setPointOfInterestDetailsCardPresented(true);
     };
     const auto carParkOpen = [](VS& v, CS& s) {
         s.setPOIParkingDetailsStore(std::make_shared<FakeParkingDetailsStore>());
-        s.mapStore().setSelectedParkingAnnotation(carPark("2"));
+        s.cardMap().selectParking(carPark("2"));
         v.setPOIParkingDetailsCardPresented(true);
     };
     const auto journeyOpen = [](VS& v, CS& s) {
@@ -229,7 +229,7 @@ TEST_F(MapPresentationControllerTest, VisibilityRulesLayersAndTopSpace)
          [&](VS& v, CS& s) {
              chosenPlace(v, s);
              v.setDashboardCardPresented(false);
-             s.mapStore().setFilterActive(FilterPOIType::parking);
+             s.cardMap().showFilter(FilterPOIType::parking);
          },
          {"isSearchResultDestinationDetailsShown", "isNearbyParkingDestinationShown"},
          {"homeCard", "chosenPlace"},
@@ -263,7 +263,7 @@ TEST_F(MapPresentationControllerTest, VisibilityRulesLayersAndTopSpace)
              s.setSelectedSearchResult(place("p"));
              v.setPinOnMapDetailInfoCardPresented(true);
              v.setDashboardCardPresented(false);
-             s.mapStore().setFilterActive(FilterPOIType::parking);
+             s.cardMap().showFilter(FilterPOIType::parking);
          },
          {"isPinOnMapDetailInfoCardShown", "isNearbyParkingDestinationShown"},
          {"homeCard", "droppedPin"},

@@ -21,21 +21,21 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition, platform::ManualC
         favourites::FavouritePointOfInterestDetailsStore::Services{stopSources, stopSources, stopSources,
                                                                    clock},
         user.publisher());
-    auto mapStore = std::make_unique<map::MapStore>(
-        location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport, offers,
-        *favouriteStore,
-        map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals(),
-                                    clock});
+    screenMap = std::make_unique<map::MapStore>(location, map::MapStore::Configuration(switches),
+                                                map::MapStoreType::publicTransport, offers, *favouriteStore,
+                                                map::MapStore::ViewServices{analytics, defaults,
+                                                                            testsupport::appAlerts(),
+                                                                            testsupport::appModals(), clock});
     store = std::make_unique<cards::CardPresentationStore>(
-        std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults, clock});
-    area = std::make_unique<parking::ParkingAreaStore>(store->mapStore(), mapData, location, stay);
+        *screenMap, cards::CardPresentationStore::Services{location, *identity, defaults, clock});
+    area = std::make_unique<parking::ParkingAreaStore>(*screenMap, mapData, location, stay);
     viewState.presentSearchDestinationView()
         .publisher()
         .sink([this](rx::Unit) { ++searchRequests; })
         .storeIn(m_cancellables);
     host = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{
         .store = *store,
-        .map = store->mapStore(),
+        .map = *screenMap,
         .parkingArea = *area,
         .viewState = viewState,
         .favourites = *favouriteStore,
@@ -66,6 +66,7 @@ DashboardCardFixture::~DashboardCardFixture()
     host.reset();
     area.reset();
     store.reset();
+    screenMap.reset();
     favouriteStore.reset();
     settle();
 }

@@ -11,6 +11,7 @@
 #include "cards/card_presentation_view_state.h"
 #include "dashboard/home_card_slot.h"
 #include "favourites/favourite_manager.h"
+#include "map/map_store.h"
 #include "map/offer_discount_source.h"
 #include "model/user.h"
 #include "parking/parking_area_store.h"
@@ -73,7 +74,7 @@ public:
     explicit DashboardCardFixture(bool isMainEdition = false, platform::ManualClock deviceClock = {});
     ~DashboardCardFixture();
 
-    map::MapStore& mapStore() { return store->mapStore(); }
+    map::MapStore& mapStore() { return *screenMap; }
     parking::ParkingAreaStore& parkingArea() { return *area; }
     // Signs a user in whose favourites are Home, Work, a gym and Flinders Street Station (a stop).
     void signInWithFavourites();
@@ -103,6 +104,8 @@ public:
     std::shared_ptr<backend::ScriptedIdentityService> identity =
         std::make_shared<backend::ScriptedIdentityService>();
     platform::MemoryUserDefaults defaults;
+    // The screen's map, which goes after the card stores, as the screen keeps them.
+    std::unique_ptr<map::MapStore> screenMap;
     std::unique_ptr<cards::CardPresentationStore> store;
     // The planned stay, as the map screen holds it.
     parking::ParkingTimeStore stay{clock};

@@ -226,6 +226,9 @@ protected:
         };
     }
 
+    // The run's own map store, as start() made it.
+    map::MapStore& mapStore() const { return *qobject_cast<map::MapStore*>(store->mapObject()); }
+
     void start(std::shared_ptr<model::JourneyDetailItem> item)
     {
         if (item && !routeLinesAsGiven)

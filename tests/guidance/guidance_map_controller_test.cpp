@@ -133,7 +133,7 @@ TEST_F(GuidanceMapControllerTest, StylesEachLegTypeWithItsWidthAndDash)
     };
     qint64 id = 10;
     for (const Case& c : cases) {
-        store->mapStore().setMapType(c.mapType);
+        mapStore().setMapType(c.mapType);
         const auto route = line(++id, c.type, {north(0), north(50)});
         controller->addPolylineRoutes({route});
         const QString layer = route.reuseIdentifier();
@@ -372,7 +372,7 @@ TEST_F(GuidanceMapControllerTest, TheMapCountsAsNorthUpToOneDegreeEitherWayAsThe
         camera.bearing = bearing;
         mapView.setCamera(camera);
         scheduler.runUntilIdle();
-        EXPECT_EQ(store->mapStore().isMapOnNorth(), onNorth) << bearing;
+        EXPECT_EQ(mapStore().isMapOnNorth(), onNorth) << bearing;
     }
 }
 

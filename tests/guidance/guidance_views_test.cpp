@@ -322,7 +322,7 @@ TEST_F(GuidanceScreenTest, TheSoundButtonTogglesThePromptsAndTheRecentreButtonNe
     EXPECT_TRUE(store->isPlaySoundOpen());
 
     // The fixture's position source has a position.
-    EXPECT_EQ(shown("guidance-recenter-button"), store->mapStore().hasUserLocation());
+    EXPECT_EQ(shown("guidance-recenter-button"), mapStore().hasUserLocation());
     location.location.send(std::nullopt);
     settle();
     EXPECT_FALSE(shown("guidance-recenter-button"));
