@@ -34,6 +34,23 @@ QVariantMap withScreenView(QVariantMap place)
     return place;
 }
 
+// What the views made over the screen's map stores reach.
+map::MapStoreViewServices mapViews(const MapPresentationScreen::Services& services)
+{
+    return {services.analytics, services.defaults, services.alerts, services.modals, services.clock};
+}
+
+// A map store over the screen's services: the screen's own and each guidance's are made alike, each
+// with partner offers of its own.
+std::unique_ptr<map::MapStore> makeMapStore(backend::UserLocationDataSource& location,
+                                            const map::MapStoreConfiguration& configuration,
+                                            const map::MapStoreViewServices& views,
+                                            const map::FavouritesSource& favourites, map::MapStoreType type)
+{
+    return std::make_unique<map::MapStore>(
+        location, configuration, type, std::make_shared<dashboard::OfferDiscountStore>(), favourites, views);
+}
+
 } // namespace
 
 MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
@@ -61,21 +78,14 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
           services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
           services.clock, services.user, services.launchConfiguration, services.speech,
           // Each guidance follows its journey on a cycling map of its own, over the screen map's defaults.
-          [&location = services.location, configuration = services.configuration,
-           views = map::MapStore::ViewServices{services.analytics, services.defaults, services.alerts,
-                                               services.modals, services.clock},
+          [&location = services.location, configuration = services.configuration, views = mapViews(services),
            &favourites = m_favourites]() -> std::unique_ptr<map::NavigationMap> {
-              return std::make_unique<map::MapStore>(location, configuration, map::MapStoreType::cycling,
-                                                     std::make_shared<dashboard::OfferDiscountStore>(),
-                                                     favourites, views);
+              return makeMapStore(location, configuration, views, favourites, map::MapStoreType::cycling);
           }})
     , m_alertStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt, services.network)
 {
-    const map::MapStore::ViewServices mapViews{services.analytics, services.defaults, services.alerts,
-                                               services.modals, services.clock};
-    m_mapStore = std::make_unique<map::MapStore>(
-        services.location, services.configuration, map::MapStoreType::publicTransport,
-        std::make_shared<dashboard::OfferDiscountStore>(), m_favourites, mapViews);
+    m_mapStore = makeMapStore(services.location, services.configuration, mapViews(services), m_favourites,
+                              map::MapStoreType::publicTransport);
     map::MapStore& screenMap = *m_mapStore;
     m_store = std::make_unique<cards::CardPresentationStore>(
         screenMap, cards::CardPresentationStore::Services{services.location, services.identity,

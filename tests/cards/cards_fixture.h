@@ -224,6 +224,8 @@ public:
         , cards::CardPresentationStore(*ownedMap, services)
     {
     }
+
+    map::MapStore& mapStore() const { return *ownedMap; }
 };
 
 // The card trio over a map store with fakes, on virtual time. The map store has had its first turn;
@@ -240,7 +242,7 @@ protected:
         m_scheduler.runUntilIdle();
     }
 
-    std::unique_ptr<cards::CardPresentationStore> makeStore()
+    std::unique_ptr<CardStoreOverMap> makeStore()
     {
         auto mapStore = std::make_unique<map::MapStore>(
             m_location, map::MapStore::Configuration(m_configuration), map::MapStoreType::publicTransport,
@@ -281,7 +283,7 @@ protected:
         return *m_coordinator;
     }
     // The card store's map, as the fixture made it.
-    map::MapStore& mapStore() { return dynamic_cast<map::MapStore&>(m_store->cardMap()); }
+    map::MapStore& mapStore() { return m_store->mapStore(); }
     void turn() { m_scheduler.runOneTurn(); }
     void settle() { m_scheduler.runUntilIdle(); }
 
@@ -310,7 +312,7 @@ protected:
     kit::ModalPresenter& m_appModals = testsupport::appModals();
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
     CoordinatorServiceFakes m_fakes;
-    std::unique_ptr<cards::CardPresentationStore> m_store;
+    std::unique_ptr<CardStoreOverMap> m_store;
     std::unique_ptr<ViewState> m_viewState;
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
 };
