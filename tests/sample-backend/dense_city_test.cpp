@@ -1,6 +1,7 @@
 #include "backend_fixture.h"
 #include "sample_city.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QSet>
 
@@ -162,4 +163,47 @@ TEST_F(DenseCityAnswers, TheCentresAnswersHoldThousandsThatOpenAndRepeatFromTheS
     startBackend(
         {QStringLiteral("--density"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("2")});
     EXPECT_NE(centreParking(), first);
+}
+
+namespace {
+
+// Every name, address and place of a city, as text: a draw made in a different order changes it.
+std::string fingerprint(const sample::SampleCity& city)
+{
+    QByteArray text;
+    const auto at = [](sample::GeoPoint p) {
+        return QByteArray::number(p.lat, 'g', 17) + ',' + QByteArray::number(p.lon, 'g', 17);
+    };
+    for (const auto& stop : city.stops())
+        text += stop.id.toUtf8() + '|' + stop.name.toUtf8() + '|' + at(stop.position) + '\n';
+    for (const auto& place : city.places())
+        text += place.id.toUtf8() + '|' + place.name.toUtf8() + '|' + place.address.toUtf8() + '|' +
+                at(place.position) + '\n';
+    for (const auto& park : city.carParks())
+        text += park.id.toUtf8() + '|' + park.name.toUtf8() + '|' + park.address.toUtf8() + '|' +
+                at(park.position) + '\n';
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().toStdString();
+}
+
+} // namespace
+
+// The sample city is made from its seed alone: the same on every machine and whatever compiler built
+// the backend (the tests name its places), plain and dense, in each city.
+TEST(SampleCityFromItsSeed, IsTheSameWhateverBuiltIt)
+{
+    struct Case {
+        const char* edition;
+        double density;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"lumra", 0, "1adb50ea85d0af1c500bc4982485fe3fd22dfa9c"},
+        {"qorin", 0, "cd18b4bf925ae659f0b30336bf8add69c542340c"},
+        {"lumra", 0.1, "f62384e66c789cd0dc1dcd50499f62c3bb738c88"},
+    };
+    for (const Case& c : cases) {
+        const sample::SampleCity made(sample::CityPlan::builtIn(QString::fromLatin1(c.edition)), kZone, 1,
+                                      c.density);
+        EXPECT_EQ(fingerprint(made), c.expected) << c.edition << " at density " << c.density;
+    }
 }

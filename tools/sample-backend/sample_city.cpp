@@ -56,8 +56,12 @@ QString SampleCity::inventName()
 {
     SampleRandom random(m_seed * 31 + quint64(m_usedNames.size()) * 7919 + 17);
     for (int attempt = 0;; ++attempt) {
-        const QString name = QString::fromLatin1(kFirstSyllables[random.below(std::size(kFirstSyllables))]) +
-                             QString::fromLatin1(kLastSyllables[random.below(std::size(kLastSyllables))]);
+        // One draw per statement: the operands of one expression are drawn in an order each compiler
+        // picks, and the city must be the same whatever built it.
+        const int first = random.below(std::size(kFirstSyllables));
+        const int last = random.below(std::size(kLastSyllables));
+        const QString name =
+            QString::fromLatin1(kFirstSyllables[first]) + QString::fromLatin1(kLastSyllables[last]);
         if (!m_usedNames.contains(name) || attempt > 50) {
             m_usedNames.append(name);
             return name;
@@ -282,7 +286,9 @@ void SampleCity::buildPlaces()
         place.type = QString::fromLatin1(kind[1]);
         // On land: a place in the bay would be out of reach of every street.
         for (int attempt = 0; attempt == 0 || (inWater(place.position) && attempt < 20); ++attempt) {
-            const double radius = 300 + 7000 * random.unit() * random.unit();
+            const double near = random.unit();
+            const double far = random.unit();
+            const double radius = 300 + 7000 * near * far;
             const double bearing = random.between(0, 2 * M_PI);
             place.position =
                 wire::offsetMeters(m_plan.centre, radius * std::cos(bearing), radius * std::sin(bearing));
