@@ -122,6 +122,8 @@ bool LogMasking::namesPlace(QStringView name)
         QLatin1StringView("address"),     QLatin1StringView("label"),    QLatin1StringView("coordinate"),
         QLatin1StringView("coordinates"), QLatin1StringView("latitude"), QLatin1StringView("longitude"),
         QLatin1StringView("lat"),         QLatin1StringView("lng"),      QLatin1StringView("lon"),
+        // A trip's direction step names its longitude so.
+        QLatin1StringView("long"),
     };
     for (const auto known : kNames) {
         if (folded == known)

@@ -19,7 +19,7 @@ public:
     // ignored): "client_secret", "jwtToken", "X-Api-Key", "Set-Cookie", "password", "code".
     static bool namesSecret(QStringView name);
     // A body key that names where a user lives or is (an address, a nickname of a place, a coordinate or
-    // one of its parts): "address", "label", "coordinate", "latitude", "lng".
+    // one of its parts): "address", "label", "coordinate", "latitude", "lng", "long".
     static bool namesPlace(QStringView name);
     // The header's value as the console shows it: an authorisation keeps its scheme
     // ("Bearer ********"), a header naming a secret is masked whole.

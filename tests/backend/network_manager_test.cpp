@@ -5,7 +5,9 @@
 #include "gzip_bodies.h"
 #include "kit/bundle.h"
 #include "kit/lumra_static_content.h"
+#include "model/direction.h"
 #include "model/favourite_address.h"
+#include "model/favouritable.h"
 #include "model/geojson_decoder.h"
 #include "platform/console_capture.h"
 #include "platform/environment_secrets.h"
@@ -838,6 +840,55 @@ TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
     EXPECT_EQ(late.value, uR"({"received":1})"_qs);
     ASSERT_TRUE(drain());
     EXPECT_EQ(server.requests().size(), 2);
+}
+
+// Every body the app sends that says where the user is or lives (a trip's positions and its direction
+// steps, a favourite place): none of its places reaches the console, whatever key carries it.
+TEST_F(ClientFixture, NoConsoleLineShowsAPlaceTheAppSends)
+{
+    const double latitude = -37.8123456;
+    const double longitude = 144.9876543;
+    const QStringList places = {u"37.81234"_qs, u"144.98765"_qs, u"Quarry"_qs, u"Mum"_qs};
+
+    signIn();
+    userStore.setMainRouteId(u"J-9"_qs);
+    server.setAnswer(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-1"})"));
+    server.setAnswer("PUT", u"/api/user/favourites"_qs, Answer::respond(204));
+    server.setAnswer(u"/api/routes/J-1001/locations"_qs, Answer::json(200, R"({"received":1})"));
+
+    model::Direction step;
+    step.instruction = u"Turn left"_qs;
+    step.action = model::DirectionAction::left;
+    step.lat = latitude;
+    step.lon = longitude;
+    step.location = model::Coordinate{latitude, longitude, -1, -1};
+    step.transportType = u"bicycle"_qs;
+    model::LocationBatch batch;
+    batch.mainRouteId = u"J-1001"_qs;
+    batch.routeId = u"J-1001"_qs;
+    batch.locations = {QJsonObject{
+        {u"location"_qs, QJsonObject{{u"latitude"_qs, latitude}, {u"longitude"_qs, longitude}}},
+        {u"currentDirectionStep"_qs, step.toJson()}}};
+    ASSERT_TRUE(run(client->trackUserLocation(batch)).value);
+
+    model::FavouriteAddress mums;
+    mums.label = u"Mum's"_qs;
+    mums.type = model::FavouriteType::home;
+    mums.address = u"7 Quarry Road"_qs;
+    mums.coordinate = model::Coordinate{latitude, longitude};
+    // A place the app could not read is sent back as it came.
+    const model::UnreadFavourite kept{QJsonObject{
+        {u"label"_qs, u"Mum's work"_qs},
+        {u"coordinate"_qs, QJsonObject{{u"latitude"_qs, latitude}, {u"longitude"_qs, u"east"_qs}}}}};
+    ASSERT_TRUE(run(client->saveFavourites({mums, kept})).value);
+
+    ASSERT_EQ(requestLines().filter(u"POST /api/routes"_qs).size(), 1);
+    ASSERT_EQ(requestLines().filter(u"PUT /api/user/favourites"_qs).size(), 1);
+    ASSERT_TRUE(server.requests().last().body.contains("Quarry")) << "the backend gets the place";
+    for (const QString& line : console.lines()) {
+        for (const QString& place : places)
+            EXPECT_FALSE(line.contains(place)) << line.toStdString();
+    }
 }
 
 TEST_F(ClientFixture, TripFeedbackGoesToTheMainRouteOrNowhere)

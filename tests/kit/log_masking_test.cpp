@@ -69,6 +69,8 @@ TEST(LogMasking, BodyKeysNamingTokensOrSecretsAreMaskedAtAnyDepthAndTheRestKeptB
          R"([{"label":"********","type":"home","address":"********","coordinate":"********","order":1}])"},
         {R"({"positions":[{"lat":-37.81,"lng":144.96,"speed":4}]})",
          R"({"positions":[{"lat":"********","lng":"********","speed":4}]})"},
+        {R"({"currentDirectionStep":{"lat":-37.81,"long":144.96,"lon":1,"longest":2}})",
+         R"({"currentDirectionStep":{"lat":"********","long":"********","lon":"********","longest":2}})"},
         // Line separators that JSON allows unescaped are escaped, and still read the same.
         {"{\"name\":\"a\xE2\x80\xA8"
          "b\xC2\x85\"}",
