@@ -106,7 +106,7 @@ void StopLayers::setupSelectedAnnotationSubscribers(MapDrawingHost& host, rx::Ca
     const std::weak_ptr<int> alive = m_alive;
     MapDrawingHost* owner = &host;
     cancellables.insert(
-        store->selectedAnnotationPublisher()
+        store->selectedStopPublisher()
             .withPrevious(PointOfInterestAnnotationPtr())
             .receiveOn(rx::Scheduler::main())
             .sink([alive, owner](const std::pair<std::optional<PointOfInterestAnnotationPtr>,
