@@ -11,6 +11,7 @@
 #include "cards/parking_query.h"
 #include "cards/stop_details_store_factory.h"
 #include "map/map_area.h"
+#include "map/point_of_interest_annotation.h"
 #include "model/coordinate.h"
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
@@ -80,6 +81,10 @@ public:
     // The steps of one family that the coordinator offers the map screen and the other families: the
     // family's flow sets its own as it is made. A step that no registered family sets does nothing.
     struct Steps {
+        // The stop whose card is open, as the stop family keeps it, and the choice of one (the same marker
+        // again tells the map of a change inside it).
+        std::function<map::PointOfInterestAnnotationPtr()> selectedStop;
+        std::function<void(const map::PointOfInterestAnnotationPtr&)> selectStop;
         std::function<void()> hidePinOnMapDetailPopup;
         std::function<void(const model::FavouriteItem&, bool)> presentFavouriteItemOnMap;
         std::function<void(const model::FavouriteItem&)> quickSelectFavouriteItemForRouting;
@@ -113,6 +118,7 @@ public:
 protected:
     explicit CardFlow(const Shared& shared)
         : m_core(shared.core)
+        , m_steps(shared.steps)
         , m_store(shared.store)
         , m_viewState(shared.viewState)
         , m_animation(shared.animation)
@@ -134,6 +140,8 @@ protected:
     }
 
     Core& m_core;
+    // The other families' steps, as they set them.
+    Steps& m_steps;
     CardPresentationStore& m_store;
     CardPresentationViewState& m_viewState;
     const Animation& m_animation;

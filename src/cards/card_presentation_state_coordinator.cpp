@@ -98,6 +98,17 @@ void CardPresentationStateCoordinator::continueHandleFavouriteSeachItemAction()
         m_steps.continueHandleFavouriteSeachItemAction();
 }
 
+map::PointOfInterestAnnotationPtr CardPresentationStateCoordinator::selectedStop() const
+{
+    return m_steps.selectedStop ? m_steps.selectedStop() : nullptr;
+}
+
+void CardPresentationStateCoordinator::selectStop(const map::PointOfInterestAnnotationPtr& stop)
+{
+    if (m_steps.selectStop)
+        m_steps.selectStop(stop);
+}
+
 std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
 {
     return m_steps.pointOfInterestDetailsRetryAction ? m_steps.pointOfInterestDetailsRetryAction()

@@ -54,11 +54,10 @@ void FavouriteEditFlow::abandonNewFavourite()
 void FavouriteEditFlow::refreshSelectedStopMarker(
     const std::function<void(map::PointOfInterestAnnotation&)>& change)
 {
-    auto& cardMap = m_store.cardMap();
-    if (const auto marker = cardMap.selectedStop()) {
+    if (const auto marker = m_coordinator.selectedStop()) {
         change(*marker);
         // Assigned again so that its observers see the change.
-        cardMap.selectStop(marker);
+        m_coordinator.selectStop(marker);
     }
 }
 

@@ -127,11 +127,10 @@ void FavouritesSessionFlow::signInAbandoned()
 void FavouritesSessionFlow::continueHandleFavouriteItemAction()
 {
     m_viewState.setEditFavoutiteItemCardPresented(true);
-    auto& cardMap = m_store.cardMap();
-    if (const auto marker = cardMap.selectedStop()) {
+    if (const auto marker = m_steps.selectedStop ? m_steps.selectedStop() : nullptr) {
         marker->setIsOnEditing(true);
         // Assigned again so that its observers see the change.
-        cardMap.selectStop(marker);
+        m_steps.selectStop(marker);
     }
 }
 

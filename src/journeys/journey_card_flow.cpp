@@ -192,7 +192,8 @@ void JourneyCardFlow::quickSelectFavouritePOIItemForRouting(const model::PointOf
             pointOfInterest.id));
     }
     marker->setIsFavourited(true);
-    cardMap.selectStop(marker);
+    if (m_steps.selectStop)
+        m_steps.selectStop(marker);
     m_viewState.presentPointOfInterestDetailsCard().send(marker);
 }
 

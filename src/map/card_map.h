@@ -3,6 +3,7 @@
 #include "map/favourites_source.h"
 #include "map/filter_poi_type.h"
 #include "map/map_area.h"
+#include "map/marker_selection.h"
 #include "map/pin_on_map_annotation.h"
 #include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
@@ -27,6 +28,9 @@ class Clock;
 
 namespace map {
 
+// The stop whose card is open, kept by the stop family.
+using StopSelection = MarkerSelection<PointOfInterestAnnotationPtr>;
+
 // What the card flows reach of the map under the cards: the stop, place and pins the cards show on it,
 // the favourite pins, the long press that drops a pin, the layer shown and the one the user chose, the
 // stops it shows, and the open journey's ends, lines and style. The map store implements it.
@@ -44,9 +48,10 @@ public:
     // The area the map shows, and where a search made now is centred.
     virtual MapArea& area() = 0;
 
-    // The stop whose card is open.
-    virtual const PointOfInterestAnnotationPtr& selectedStop() const = 0;
-    virtual void selectStop(const PointOfInterestAnnotationPtr& stop) = 0;
+    // The stop family's selection, handed as its flow is made: the map draws the stop, keeps it in view
+    // and lets it go under the cycling and parking layers. Until then no stop is selected; handing the
+    // selection held again changes nothing.
+    virtual void showStopSelection(const std::shared_ptr<StopSelection>& selection) = 0;
     // The place chosen in destination search; the parking query's centre when set.
     virtual MapArea::LocationSearchResultPtr selectedPlace() const = 0;
     virtual void choosePlace(const MapArea::LocationSearchResultPtr& place) = 0;

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/geodesic.h"
 #include "rx/combine_latest.h"
+#include "rx/just.h"
 #include "rx/scheduler.h"
 
 #include <QHash>
@@ -48,16 +49,6 @@ MapStore::MapStore(backend::UserLocationDataSource& usersLocationDataSource, Con
     setMapType(mapType);
 
     const QPointer<MapStore> self(this);
-
-    // A stop is edited as a favourite only while it stays selected.
-    m_selectionEditing = selectedAnnotationPublisher()
-                             .withPrevious(PointOfInterestAnnotationPtr())
-                             .sink([](const std::pair<std::optional<PointOfInterestAnnotationPtr>,
-                                                      PointOfInterestAnnotationPtr>& pair) {
-                                 const PointOfInterestAnnotationPtr old = pair.first.value_or(nullptr);
-                                 if (old && (!pair.second || pair.second->pointID() != old->pointID()))
-                                     old->setIsOnEditing(false);
-                             });
 
     // Regions, once the map has rested and only while a stop or parking layer is shown.
     m_cancellables.insert(
@@ -122,6 +113,44 @@ std::optional<mapkit::StyleUri> MapStore::styleURLFor(kit::Appearance appearance
     return mapkit::StyleUri::fromString(text);
 }
 
+PointOfInterestAnnotationPtr MapStore::selectedStop() const
+{
+    const auto& selection = m_stopSelection.value();
+    return selection ? selection->marker() : nullptr;
+}
+
+rx::Publisher<PointOfInterestAnnotationPtr> MapStore::selectedStopPublisher() const
+{
+    // The selection may outlive the store; what the store published ends with it.
+    return m_stopSelection.publisher()
+        .map([self = QPointer<const MapStore>(this)](const std::shared_ptr<StopSelection>& selection)
+                 -> rx::Publisher<PointOfInterestAnnotationPtr> {
+            if (selection)
+                return selection->publisher().filter(
+                    [self](const PointOfInterestAnnotationPtr&) { return !self.isNull(); });
+            return rx::Just<PointOfInterestAnnotationPtr>(nullptr);
+        })
+        .switchToLatest();
+}
+
+void MapStore::showStopSelection(const std::shared_ptr<StopSelection>& selection)
+{
+    if (selection == m_stopSelection.value())
+        return;
+    if ((selection ? selection->marker() : nullptr) != selectedStop())
+        sendObjectWillChange();
+    // What redraws on the store's changes follows the selection's too.
+    m_stopSelectionWillChange = rx::Cancellable();
+    if (selection) {
+        m_stopSelectionWillChange =
+            selection->objectWillChange().sink([self = QPointer<MapStore>(this)](rx::Unit) {
+                if (self)
+                    self->sendObjectWillChange();
+            });
+    }
+    m_stopSelection.send(selection);
+}
+
 void MapStore::setActiveMap(FilterPOIType mapType)
 {
     setLastFilterActive(mapType);
@@ -134,11 +163,13 @@ void MapStore::followFilter(FilterPOIType filter)
     case FilterPOIType::cycling:
         setMapType(MapStoreType::cycling);
         setSelectedParkingAnnotation(nullptr);
-        setSelectedAnnotation(nullptr);
+        if (const auto& stops = m_stopSelection.value())
+            stops->letGo();
         break;
     case FilterPOIType::parking:
         setMapType(MapStoreType::publicTransport);
-        setSelectedAnnotation(nullptr);
+        if (const auto& stops = m_stopSelection.value())
+            stops->letGo();
         break;
     case FilterPOIType::none:
     case FilterPOIType::petrol:
@@ -161,7 +192,7 @@ void MapStore::repositionWithUsersLocation()
     if (!user)
         return;
     QList<model::Coordinate> points;
-    if (const auto& stop = selectedAnnotation()) {
+    if (const auto stop = selectedStop()) {
         const mapkit::LatLng p = stop->pointAnnotation().point;
         points.append(coordinate(p.latitude, p.longitude));
     } else if (const auto& place = selectedSearchResult()) {
@@ -349,7 +380,7 @@ rx::Publisher<QList<mapkit::PointAnnotation>> MapStore::stopMarkersPublisher()
         QStringList raisedIds;
     };
     const auto drawing =
-        rx::combineLatest(shown, selectedAnnotationPublisher(), favouriteStopsRevisionPublisher())
+        rx::combineLatest(shown, selectedStopPublisher(), favouriteStopsRevisionPublisher())
             .scan(Drawing(), [](Drawing last,
                                 const std::tuple<Shown, PointOfInterestAnnotationPtr, int>& inputs) {
                 const auto& [stops, selected, revision] = inputs;

@@ -24,6 +24,7 @@
 #include "model/map_region.h"
 #include "platform/clock.h"
 #include "rx/cancellable.h"
+#include "rx/current_value_subject.h"
 #include "rx/passthrough_subject.h"
 #include "rx/store_property.h"
 
@@ -43,11 +44,13 @@ struct JourneyDetailItem;
 
 namespace map {
 
-// The state of one journey-planner map: the selection, the markers and lines to draw, the active filter,
-// the visible region, the style type and a few layout switches, and the stops and parking markers the
-// stop and parking sides hand it for the regions it publishes. The map view draws from it and
+// The state of one journey-planner map: the car park and place selected, the markers and lines to draw, the
+// active filter, the visible region, the style type and a few layout switches, and the stops and parking
+// markers the stop and parking sides hand it for the regions it publishes. The map view draws from it and
 // writes the region and the heading back; the cards, the map screen and the dashboard read and write the
-// selection and switches. Everything runs on the main loop; query answers arrive on a later turn of it.
+// selections and switches. The selected stop is the stop family's: the store draws the selection it is
+// handed (showStopSelection) and keeps none of its own. Everything runs on the main loop; query answers
+// arrive on a later turn of it.
 class MapStore : public QObject,
                  public rx::ObservableObject,
                  public MapArea,
@@ -72,8 +75,6 @@ public:
     using Configuration = MapStoreConfiguration;
     using ViewServices = MapStoreViewServices;
 
-    // The stop whose card is open; set and cleared by the card coordinator.
-    RX_PUBLISHED(PointOfInterestAnnotationPtr, selectedAnnotation, setSelectedAnnotation)
     // The parking whose card is open; replaced by the fresh marker of the same parking after each answer.
     RX_PUBLISHED(POIParkingAnnotationPtr, selectedParkingAnnotation, setSelectedParkingAnnotation)
     // The place chosen in destination search; the parking query's centre when set.
@@ -192,13 +193,19 @@ public:
     // The style for the appearance: cycling or standard, light or dark.
     std::optional<mapkit::StyleUri> styleURLFor(kit::Appearance appearance) const;
 
+    // The stop whose card is open, as the selection handed by the stop family holds it; none until one
+    // is handed. Its publisher replays it, then tells every write of the selection, and the marker of a
+    // selection handed later.
+    PointOfInterestAnnotationPtr selectedStop() const;
+    rx::Publisher<PointOfInterestAnnotationPtr> selectedStopPublisher() const;
+
     // A filter chip: sets lastFilterActive, then filterActive.
     void setActiveMap(FilterPOIType mapType);
     // What a change of filter means for a store the journey-planner map draws: the map type follows the
     // filter (cycling under cycling, else public transport) and the selections the filter does not show
-    // are cleared (the stop under cycling and parking, the car park under any but parking). The map
-    // calls it on the turn after each change; a store no such map draws (the guidance's cycling map)
-    // keeps its type.
+    // are cleared (the handed stop selection lets go under cycling and parking, the car park under any
+    // but parking). The map calls it on the turn after each change; a store no such map draws (the
+    // guidance's cycling map) keeps its type.
     void followFilter(FilterPOIType filter);
     // Stops every subscription; the store no longer follows the region or position.
     void reset();
@@ -274,8 +281,7 @@ private:
     }
 
     // The map under the cards, as the card flows reach it.
-    const PointOfInterestAnnotationPtr& selectedStop() const override { return selectedAnnotation(); }
-    void selectStop(const PointOfInterestAnnotationPtr& stop) override { setSelectedAnnotation(stop); }
+    void showStopSelection(const std::shared_ptr<StopSelection>& selection) override;
     void choosePlace(const LocationSearchResultPtr& place) override { setSelectedSearchResult(place); }
     void selectParking(const POIParkingAnnotationPtr& parking) override
     {
@@ -350,7 +356,9 @@ private:
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;
     rx::CancellableSet m_cancellables;
-    rx::Cancellable m_selectionEditing;
+    // The stop family's selection, once handed, and its will-change notices, which are the store's.
+    rx::CurrentValueSubject<std::shared_ptr<StopSelection>> m_stopSelection;
+    rx::Cancellable m_stopSelectionWillChange;
 };
 
 } // namespace map

@@ -366,7 +366,7 @@ void MapViewController::setupAppEnterForegroundSubscribers()
         shell::ApplicationNotification::willEnterForeground, [weak](const QVariant&) {
             rx::Scheduler::main().post([weak] {
                 MapStore* store = weak ? weak->store() : nullptr;
-                if (!store || store->selectedAnnotation() || store->selectedParkingAnnotation() ||
+                if (!store || store->selectedStop() || store->selectedParkingAnnotation() ||
                     store->selectedSearchResult())
                     return;
                 store->repositionWithUsersLocation();
@@ -615,7 +615,7 @@ void MapViewController::availableTopSpaceDidChange(std::optional<double> previou
     if (!m_availableTopSpace || !m_store || !m_engine)
         return;
     const mapkit::EdgeInsets insets = edgeInsets(*m_availableTopSpace);
-    if (const auto& stop = m_store->selectedAnnotation()) {
+    if (const auto stop = m_store->selectedStop()) {
         easeToCentre(stop->pointAnnotation().point, insets);
         return;
     }

@@ -22,7 +22,7 @@ void StopLayers::setUp(MapDrawingHost& host, SetUpStep step, rx::CancellableSet&
     if (step == SetUpStep::stopMarkers)
         setupPOIAnnotationsSubscribers(host, cancellables);
     else if (step == SetUpStep::selectedStop)
-        setupSelectedAnnotationSubscribers(host, cancellables);
+        setupSelectedStopSubscribers(host, cancellables);
 }
 
 void StopLayers::mapDidLoad(MapDrawingHost& host, MapLoadedStep step)
@@ -98,7 +98,7 @@ void StopLayers::setupPOIAnnotationsSubscribers(MapDrawingHost& host, rx::Cancel
                             }));
 }
 
-void StopLayers::setupSelectedAnnotationSubscribers(MapDrawingHost& host, rx::CancellableSet& cancellables)
+void StopLayers::setupSelectedStopSubscribers(MapDrawingHost& host, rx::CancellableSet& cancellables)
 {
     MapStore* store = host.store();
     if (!store)
@@ -106,7 +106,7 @@ void StopLayers::setupSelectedAnnotationSubscribers(MapDrawingHost& host, rx::Ca
     const std::weak_ptr<int> alive = m_alive;
     MapDrawingHost* owner = &host;
     cancellables.insert(
-        store->selectedAnnotationPublisher()
+        store->selectedStopPublisher()
             .withPrevious(PointOfInterestAnnotationPtr())
             .receiveOn(rx::Scheduler::main())
             .sink([alive, owner](const std::pair<std::optional<PointOfInterestAnnotationPtr>,

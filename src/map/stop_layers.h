@@ -39,7 +39,7 @@ public:
 private:
     void setupPOIAnnotationsSubscribers(MapDrawingHost& host, rx::CancellableSet& cancellables);
     // The camera's way back to the chosen place when the selected stop is cleared.
-    void setupSelectedAnnotationSubscribers(MapDrawingHost& host, rx::CancellableSet& cancellables);
+    void setupSelectedStopSubscribers(MapDrawingHost& host, rx::CancellableSet& cancellables);
     bool registerImages(MapDrawingHost& host, const QList<std::pair<QString, QImage>>& images);
 
     ImageRegistrar m_registrar;

@@ -5,17 +5,22 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace stops {
 
-cards::CardFamily StopCardFlow::family()
+cards::CardFamily StopCardFlow::family(std::shared_ptr<SelectedStop> selection)
 {
+    if (!selection)
+        selection = std::make_shared<SelectedStop>();
     cards::CardFamily family;
     family.name = QStringLiteral("stop");
-    family.makeFlow = [](const Shared& shared) { return std::make_unique<StopCardFlow>(shared); };
-    family.closeCards = [](const Shared& shared) {
+    family.makeFlow = [selection](const Shared& shared) {
+        return std::make_unique<StopCardFlow>(shared, selection);
+    };
+    family.closeCards = [selection](const Shared& shared) {
         shared.viewState.setPointOfInterestDetailsCardPresented(false);
-        shared.store.cardMap().selectStop(nullptr);
+        selection->letGo();
     };
     family.cards = {{QStringLiteral("stop"), {QStringLiteral("pin"), QStringLiteral("parking")}}};
     family.requiresFullScreen = {
@@ -24,9 +29,15 @@ cards::CardFamily StopCardFlow::family()
     return family;
 }
 
-StopCardFlow::StopCardFlow(const Shared& shared)
+StopCardFlow::StopCardFlow(const Shared& shared, std::shared_ptr<SelectedStop> selection)
     : cards::CardFlow(shared)
+    , m_selection(std::move(selection))
 {
+    shared.store.cardMap().showStopSelection(m_selection);
+    shared.steps.selectedStop = [this] { return m_selection->marker(); };
+    shared.steps.selectStop = [this](const map::PointOfInterestAnnotationPtr& stop) {
+        m_selection->select(stop);
+    };
     shared.steps.pointOfInterestDetailsRetryAction = [this] { return pointOfInterestDetailsRetryAction(); };
 }
 
@@ -48,10 +59,9 @@ void StopCardFlow::presentPointOfInterestDetailsCard(const map::PointOfInterestA
 {
     if (!annotation)
         return;
-    auto& cardMap = m_store.cardMap();
     m_core.hideBanner();
     m_core.closeCardsClosedBy(QStringLiteral("stop"));
-    cardMap.selectStop(annotation);
+    m_selection->select(annotation);
     if (const auto previous = m_store.pointOfInterestDetailsStore())
         previous->cancelFetchDetails();
 
@@ -92,12 +102,12 @@ void StopCardFlow::presentPointOfInterestDetailsCard(const map::PointOfInterestA
 void StopCardFlow::pointOfInterestDetailsCardClosed()
 {
     m_store.setPointOfInterestDetailsStore(nullptr);
-    m_store.cardMap().selectStop(nullptr);
+    m_selection->letGo();
 }
 
 std::function<void()> StopCardFlow::pointOfInterestDetailsRetryAction() const
 {
-    const auto marker = m_store.cardMap().selectedStop();
+    const auto marker = m_selection->marker();
     if (!marker)
         return {};
     return [weak = QPointer<cards::CardPresentationViewState>(&m_viewState), marker] {

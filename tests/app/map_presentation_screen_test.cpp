@@ -447,8 +447,8 @@ TEST_F(MapPresentationScreenTest, TappingAStopOpensItsCardOverTheMapAndItsCloseB
 
         // The stop's own card, with the stop's details and its departures from the fakes.
         ASSERT_TRUE(visible("stop-card"));
-        ASSERT_TRUE(screenStore().selectedAnnotation());
-        EXPECT_EQ(screenStore().selectedAnnotation()->pointID(), tram->pointID());
+        ASSERT_TRUE(screenStore().selectedStop());
+        EXPECT_EQ(screenStore().selectedStop()->pointID(), tram->pointID());
         EXPECT_EQ(m_stopSources.detailsRequests, QStringList{tram->pointID()});
         EXPECT_EQ(m_harness->text("stop-card-name"), "Flinders Street Station");
         EXPECT_TRUE(visible("departures-list"));
@@ -480,7 +480,7 @@ TEST_F(MapPresentationScreenTest, TappingAStopOpensItsCardOverTheMapAndItsCloseB
         settle();
         EXPECT_FALSE(visible("stop-card"));
         EXPECT_FALSE(m_screen->stopCardSlot()->viewState());
-        EXPECT_FALSE(screenStore().selectedAnnotation());
+        EXPECT_FALSE(screenStore().selectedStop());
         EXPECT_TRUE(visible("dashboard-card"));
         EXPECT_TRUE(visible("map-settings-button"));
     }
@@ -1741,7 +1741,7 @@ TEST_F(StopCardSlotTest, MakesOneViewStatePerOpenCardAndDropsItWithItsStoreWhenT
     EXPECT_FALSE(card());
     EXPECT_FALSE(secondStore) << "a closed card's departures must stop polling";
     EXPECT_FALSE(m_screen->store().pointOfInterestDetailsStore());
-    EXPECT_FALSE(screenStore().selectedAnnotation());
+    EXPECT_FALSE(screenStore().selectedStop());
     EXPECT_TRUE(m_screen->controller()->layers().homeCard);
     EXPECT_FALSE(m_screen->controller()->layers().stopCard);
 }

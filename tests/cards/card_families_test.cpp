@@ -73,13 +73,13 @@ TEST_F(CardFamiliesTest, AnOpeningCardClosesTheDeclaredFamiliesCardsInTheirOrder
     takeLog();
 
     viewState().setPointOfInterestDetailsCardPresented(true);
-    mapStore().setSelectedAnnotation(stop("1"));
+    selectStop(stop("1"));
     viewState().setPOIParkingDetailsCardPresented(true);
     FlagLog flags(viewState(), m_log,
                   {"pointOfInterestDetailsCardPresented", "pOIParkingDetailsCardPresented"});
     m_probes.value("hello")->open();
     EXPECT_EQ(takeLog(), (QStringList{"b closed", "pointOfInterestDetailsCardPresented false", "a closed"}));
-    EXPECT_FALSE(mapStore().selectedAnnotation());
+    EXPECT_FALSE(mapStore().selectedStop());
     EXPECT_TRUE(viewState().pOIParkingDetailsCardPresented());
 
     // Cards that close nothing leave every card as it is.

@@ -32,24 +32,31 @@ protected:
 
 TEST_F(CoordinatorTest, AtSetUpEveryRuleTakesItsCurrentValueOnTheFirstTurnInSetUpOrder)
 {
-    // What the screen held before the coordinator came.
+    // What the screen held before the coordinator came; the stop family's selection was shown on the map.
     using Planner = FakeJourneyPlannerStore;
     m_store->setJourneySearchStore(std::make_shared<Planner>());
     m_store->setPointOfInterestDetailsStore(std::make_shared<FakeStopDetailsStore>());
-    mapStore().setSelectedAnnotation(stop("1"));
+    const auto selectedStop = std::make_shared<stops::SelectedStop>();
+    static_cast<map::CardMap&>(mapStore()).showStopSelection(selectedStop);
+    selectedStop->select(stop("1"));
     m_store->setPOIParkingDetailsStore(std::make_shared<FakeParkingDetailsStore>());
     mapStore().setSelectedParkingAnnotation(carPark("2"));
     mapStore().setLastFilterActive(FilterPOIType::parking);
 
     watch(m_store->journeySearchStorePublisher(), "reset");
     watch(m_store->pointOfInterestDetailsStorePublisher(), "stop store dropped");
-    watch(mapStore().selectedAnnotationPublisher(), "stop deselected");
+    watch(mapStore().selectedStopPublisher(), "stop deselected");
     watch(m_store->pOIParkingDetailsStorePublisher(), "car-park store dropped");
     watch(mapStore().selectedParkingAnnotationPublisher(), "car park deselected");
     FlagLog flags(viewState(), m_log, {"dashboardCardPresented"});
     watch(mapStore().filterActivePublisher(), "filter restored");
 
-    makeCoordinator();
+    auto families = app::cardFamilies();
+    for (cards::CardFamily& family : families) {
+        if (family.name == u"stop")
+            family = stops::StopCardFlow::family(selectedStop);
+    }
+    makeCoordinator(families);
     EXPECT_TRUE(m_log.isEmpty());
     turn();
     EXPECT_EQ(takeLog(), (QStringList{"reset", "stop store dropped", "stop deselected",
@@ -192,7 +199,7 @@ TEST_F(CoordinatorTest, AStopClosesTheCarParkCardAndTheChosenPlaceAndOpensInItsA
     EXPECT_FALSE(m_store->selectedSearchResult());
     EXPECT_TRUE(mapStore().pinOnMapAnnotations().isEmpty());
     EXPECT_FALSE(mapStore().selectedParkingAnnotation());
-    EXPECT_EQ(mapStore().selectedAnnotation(), tapped);
+    EXPECT_EQ(mapStore().selectedStop(), tapped);
     ASSERT_EQ(m_stopFactory.made.size(), 1);
     EXPECT_EQ(m_stopFactory.made[0]->pointOfInterestId, "19");
     EXPECT_EQ(m_store->pointOfInterestDetailsStore(), m_stopFactory.made[0]);
@@ -269,10 +276,10 @@ TEST_F(CoordinatorTest, TheOpenStopAgainStartsAFreshStoreAndClosingTheCardDropsI
     EXPECT_EQ(m_store->pointOfInterestDetailsStore(), m_stopFactory.made[1]);
 
     viewState().setPointOfInterestDetailsCardPresented(false);
-    EXPECT_TRUE(mapStore().selectedAnnotation());
+    EXPECT_TRUE(mapStore().selectedStop());
     turn();
     EXPECT_FALSE(m_store->pointOfInterestDetailsStore());
-    EXPECT_FALSE(mapStore().selectedAnnotation());
+    EXPECT_FALSE(mapStore().selectedStop());
     EXPECT_EQ(m_stopFactory.made[1]->cancelCount, 0);
 }
 
@@ -304,7 +311,7 @@ TEST_F(CoordinatorTest, ACarParkOpensOnThePlannedStayBesideAnOpenStopCard)
     settle();
     EXPECT_TRUE(viewState().pointOfInterestDetailsCardPresented());
     EXPECT_TRUE(m_store->pointOfInterestDetailsStore());
-    EXPECT_TRUE(mapStore().selectedAnnotation());
+    EXPECT_TRUE(mapStore().selectedStop());
 }
 
 TEST_F(CoordinatorTest, TheOpenCarParkAgainOnlyHidesTheBannerAndAnotherReplacesIt)

@@ -284,6 +284,9 @@ protected:
     }
     // The card store's map, as the fixture made it.
     map::MapStore& mapStore() { return m_store->mapStore(); }
+    // Selects a stop, or none, in the stop family's selection, which the coordinator's stop flow handed
+    // the map.
+    void selectStop(const map::PointOfInterestAnnotationPtr& stop) { m_coordinator->selectStop(stop); }
     void turn() { m_scheduler.runOneTurn(); }
     void settle() { m_scheduler.runUntilIdle(); }
 

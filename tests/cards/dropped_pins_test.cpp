@@ -45,14 +45,14 @@ protected:
     {
         viewState().setPointOfInterestDetailsCardPresented(true);
         viewState().setPOIParkingDetailsCardPresented(true);
-        mapStore().setSelectedAnnotation(stop("1"));
+        selectStop(stop("1"));
         mapStore().setSelectedParkingAnnotation(carPark("2"));
     }
     void expectStopAndCarParkCardsClosed()
     {
         EXPECT_FALSE(viewState().pointOfInterestDetailsCardPresented());
         EXPECT_FALSE(viewState().pOIParkingDetailsCardPresented());
-        EXPECT_FALSE(mapStore().selectedAnnotation());
+        EXPECT_FALSE(mapStore().selectedStop());
         EXPECT_FALSE(mapStore().selectedParkingAnnotation());
     }
 
@@ -402,7 +402,7 @@ TEST_F(DroppedPinsTest, AFavouriteStopOpensItsCardOnPublicTransportLoadedOrNot)
         m_coordinator->quickSelectFavouritePOIItemForRouting(favourite);
         EXPECT_EQ(mapStore().lastFilterActive(), FilterPOIType::public_transport);
         EXPECT_EQ(mapStore().filterActive(), FilterPOIType::public_transport);
-        const auto marker = mapStore().selectedAnnotation();
+        const auto marker = mapStore().selectedStop();
         ASSERT_TRUE(marker) << id;
         EXPECT_EQ(marker->pointID(), id);
         EXPECT_TRUE(marker->isFavourited());

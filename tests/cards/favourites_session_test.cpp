@@ -175,7 +175,7 @@ TEST_F(FavouritesSessionTest, AStopFavouriteWaitingForSignInResumesOnceOnly)
 {
     start();
     const auto marker = stop("5");
-    mapStore().setSelectedAnnotation(marker);
+    selectStop(marker);
     viewState().setShouldContinueHandleFavouriteItem(true);
 
     signInSucceeds();
@@ -314,9 +314,9 @@ TEST_F(FavouritesSessionTest, TheStopsEditorMarksTheSelectedMarkerAndPublishesIt
 {
     auto& coordinator = start();
     const auto marker = stop("5");
-    mapStore().setSelectedAnnotation(marker);
+    selectStop(marker);
     QList<map::PointOfInterestAnnotationPtr> published;
-    auto recording = mapStore().selectedAnnotationPublisher().dropFirst().sink(
+    auto recording = mapStore().selectedStopPublisher().dropFirst().sink(
         [&](const map::PointOfInterestAnnotationPtr& value) { published.append(value); });
 
     coordinator.continueHandleFavouriteItemAction();

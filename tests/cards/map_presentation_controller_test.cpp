@@ -130,9 +130,9 @@ TEST_F(MapPresentationControllerTest, VisibilityRulesLayersAndTopSpace)
 {
     using VS = cards::CardPresentationViewState;
     using CS = cards::CardPresentationStore;
-    const auto stopOpen = [](VS& v, CS& s) {
+    const auto stopOpen = [this](VS& v, CS& s) {
         s.setPointOfInterestDetailsStore(std::make_shared<FakeStopDetailsStore>());
-        s.cardMap().selectStop(stop("1"));
+        selectStop(stop("1"));
         v.setPointOfInterestDetailsCardPresented(true);
     };
     const auto carParkOpen = [](VS& v, CS& s) {

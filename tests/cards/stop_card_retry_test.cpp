@@ -19,7 +19,7 @@ TEST_F(StopCardRetryTest, TheRetryOfAFailedStopCardOpensTheSameStopAgainWithAFre
     viewState().setPointOfInterestDetailsCardPresented(false);
     settle();
     EXPECT_TRUE(failed.expired()) << "the banner keeps the closed card's store";
-    EXPECT_FALSE(mapStore().selectedAnnotation());
+    EXPECT_FALSE(mapStore().selectedStop());
 
     m_banner.handleBannerAction();
     settle();
@@ -27,7 +27,7 @@ TEST_F(StopCardRetryTest, TheRetryOfAFailedStopCardOpensTheSameStopAgainWithAFre
     EXPECT_EQ(m_stopFactory.made.first()->pointOfInterestId, "7");
     EXPECT_EQ(m_store->pointOfInterestDetailsStore(), m_stopFactory.made.first());
     EXPECT_TRUE(viewState().pointOfInterestDetailsCardPresented());
-    EXPECT_EQ(mapStore().selectedAnnotation()->pointID(), "7");
+    EXPECT_EQ(mapStore().selectedStop()->pointID(), "7");
     EXPECT_FALSE(m_banner.isShowBanner());
 }
 

@@ -209,9 +209,9 @@ TEST_F(FavouriteEditorTest, LeavingShowsTheChosenPlaceAndTheStopAsTheyAreSaved)
     // A stop's marker leaves editing.
     m_store->setSelectedSearchResult(nullptr);
     editStop("s1");
-    ASSERT_TRUE(mapStore().selectedAnnotation()->isOnEditing());
+    ASSERT_TRUE(mapStore().selectedStop()->isOnEditing());
     editFlow.discardEditingItem();
-    EXPECT_FALSE(mapStore().selectedAnnotation()->isOnEditing());
+    EXPECT_FALSE(mapStore().selectedStop()->isOnEditing());
     EXPECT_TRUE(m_editorStore.log.isEmpty());
 }
 
@@ -254,7 +254,7 @@ TEST_F(FavouriteEditorTest, SavingKeepsTheItemAndShowsItChosen)
     const auto details = editStop("s1");
     viewState().setPointOfInterestDetailsCardPresented(false);
     editFlow.saveAndSelectEditedItem(namedStop("s1", "Stop 1"));
-    EXPECT_TRUE(mapStore().selectedAnnotation()->isFavourited());
+    EXPECT_TRUE(mapStore().selectedStop()->isFavourited());
     ASSERT_TRUE(details->editedStop);
     EXPECT_EQ(details->editedStop->id, "s1");
     EXPECT_TRUE(viewState().pointOfInterestDetailsCardPresented());
@@ -304,10 +304,10 @@ TEST_F(FavouriteEditorTest, DeletingShowsThePlaceAndTheStopUnfavourited)
 
     m_store->setSelectedSearchResult(nullptr);
     const auto details = editStop("s1");
-    mapStore().selectedAnnotation()->setIsFavourited(true);
+    mapStore().selectedStop()->setIsFavourited(true);
     editFlow.deleteFavouriteOrDraftItem(namedStop("s1", "Stop 1"));
-    EXPECT_FALSE(mapStore().selectedAnnotation()->isFavourited());
-    EXPECT_FALSE(mapStore().selectedAnnotation()->isOnEditing());
+    EXPECT_FALSE(mapStore().selectedStop()->isFavourited());
+    EXPECT_FALSE(mapStore().selectedStop()->isOnEditing());
     ASSERT_TRUE(details->editedStop);
     EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
     EXPECT_EQ(m_editorStore.log, (QStringList{"delete f1", "delete stop s1"}));

@@ -344,14 +344,14 @@ TEST_F(JourneyLayersTest, AFilterSetsTheStyleTypeAndClearsTheSelectionThatDoesNo
         const auto stop =
             std::make_shared<PointOfInterestAnnotation>(model::PointOfInterestType::bus_stop, "s");
         const auto carPark = maptest::carPark("c", -37.8, 144.9);
-        store().setSelectedAnnotation(stop);
+        selectStop(stop);
         store().setSelectedParkingAnnotation(carPark);
         store().setMapType(c.type == MapStoreType::cycling ? MapStoreType::publicTransport
                                                            : MapStoreType::cycling);
         store().setFilterActive(c.filter);
         m_scheduler.runUntilIdle();
         EXPECT_EQ(store().mapType(), c.type);
-        EXPECT_EQ(store().selectedAnnotation() == stop, c.keepsStop);
+        EXPECT_EQ(store().selectedStop() == stop, c.keepsStop);
         EXPECT_EQ(store().selectedParkingAnnotation() == carPark, c.keepsCarPark);
         EXPECT_EQ(m_host->refreshes, refreshesBefore + ++n);
     }

@@ -9,6 +9,7 @@
 #include "platform/recording_analytics.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
+#include "stops/selected_stop.h"
 #include "stops/stop_area_store.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
@@ -132,7 +133,8 @@ protected:
                                                m_favourites, m_views);
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
-    // writes a region. A stop side queries the regions of the store held now, as the app's does.
+    // writes a region. A stop side queries the regions of the store held now, and it is handed the stop
+    // selection, as the app's is.
     map::MapStore& store()
     {
         if (!m_store) {
@@ -143,6 +145,12 @@ protected:
             followStops(m_data);
         }
         return *m_store;
+    }
+    // Selects a stop, or none, as the stop family does.
+    void selectStop(const map::PointOfInterestAnnotationPtr& stop)
+    {
+        store();
+        m_stopSelection->select(stop);
     }
     // The stops of the regions the store publishes.
     stops::StopAreaStore& stopArea()
@@ -185,11 +193,15 @@ protected:
                                         testsupport::appModals(), m_clock};
     std::unique_ptr<map::MapStore> m_store;
     std::unique_ptr<stops::StopAreaStore> m_stopArea;
+    // The stop family's selection, made afresh for each store held and handed to it.
+    std::shared_ptr<stops::SelectedStop> m_stopSelection;
 
-    // The stop side of the store held now, querying the data source given.
+    // The stop side of the store held now, querying the data source given, and its stop selection.
     void followStops(backend::MapDataSource& data)
     {
         m_stopArea = std::make_unique<stops::StopAreaStore>(*m_store, data);
+        m_stopSelection = std::make_shared<stops::SelectedStop>();
+        static_cast<map::CardMap&>(*m_store).showStopSelection(m_stopSelection);
         m_stopsFollowed = m_store.get();
     }
 

@@ -153,12 +153,56 @@ TEST_F(Recentring, KeepsTheSelectedStopElseThePlaceElseTheJourneyInView)
     store().repositionWithUsersLocation();
     EXPECT_EQ(points(), (QList<model::Coordinate>{{-37.82, 144.95}}));
 
-    store().setSelectedAnnotation(stop);
+    selectStop(stop);
     store().repositionWithUsersLocation();
     ASSERT_EQ(points().size(), 1);
     EXPECT_EQ(points()[0], (model::Coordinate{-37.815, 144.966}));
     EXPECT_EQ(points()[0].speed, -1);
     EXPECT_EQ(points()[0].horizontalAccuracy, -1);
+}
+
+TEST_F(MapStoreState, TheSelectedStopIsTheHandedSelectionsNoneBeforeAndNothingAfterTheStore)
+{
+    // A map no stop family hands a selection: no stop, and the filters have none to let go.
+    auto store = makeStore();
+    QList<PointOfInterestAnnotationPtr> published;
+    QStringList log;
+    auto recording = store->selectedStopPublisher().sink([&](const PointOfInterestAnnotationPtr& stop) {
+        published.append(stop);
+        log.append(QStringLiteral("stop ") + (stop ? stop->pointID() : QStringLiteral("none")));
+    });
+    store->followFilter(FilterPOIType::cycling);
+    EXPECT_FALSE(store->selectedStop());
+    EXPECT_EQ(published, QList<PointOfInterestAnnotationPtr>{nullptr});
+
+    // Handed late, its marker reaches those who came first; handed again, nothing. Each write of it is
+    // the store's change: its will-change comes first, while the store still reads the old stop.
+    auto willChange = store->objectWillChange().sink([&](rx::Unit) {
+        const auto stop = store->selectedStop();
+        log.append(QStringLiteral("will change from ") + (stop ? stop->pointID() : QStringLiteral("none")));
+    });
+    const auto selection = std::make_shared<StopSelection>();
+    const auto a = std::make_shared<PointOfInterestAnnotation>(model::PointOfInterestType::bus_stop, "a");
+    selection->select(a);
+    auto& cardMap = static_cast<CardMap&>(*store);
+    cardMap.showStopSelection(selection);
+    cardMap.showStopSelection(selection);
+    EXPECT_EQ(store->selectedStop(), a);
+    selection->select(a);
+    selection->letGo();
+    EXPECT_EQ(log, (QStringList{"stop none", "will change from none", "stop a", "will change from a",
+                                "stop a", "will change from a", "stop none"}));
+    // The parking layer lets it go.
+    selection->select(a);
+    store->followFilter(FilterPOIType::parking);
+    EXPECT_FALSE(selection->marker());
+    EXPECT_EQ(published.size(), 6);
+
+    // The selection outlives the store: what the store published says no more.
+    willChange.cancel();
+    store.reset();
+    selection->select(a);
+    EXPECT_EQ(published.size(), 6);
 }
 
 TEST_F(MapStoreState, FavouritePinsAreRebuiltAsOneChange)

@@ -354,7 +354,7 @@ TEST_F(MapViewControllerTest, ANewAvailableTopSpaceBringsTheSelectionIntoTheSpac
     m_scheduler.advance(600);
     EXPECT_EQ(m_engine.cameraState().center, before.center);
 
-    store().setSelectedAnnotation(stop);
+    selectStop(stop);
     controller().setAvailableTopSpace(253);
     centreOnFocus(stop->pointAnnotation().point, "the selected stop");
     EXPECT_EQ(m_engine.cameraState().padding, (mapkit::EdgeInsets{20, 20, 844 - 253 + 20, 20}));
@@ -365,7 +365,7 @@ TEST_F(MapViewControllerTest, ANewAvailableTopSpaceBringsTheSelectionIntoTheSpac
     centreOnFocus(stop->pointAnnotation().point, "the selected stop again");
 
     // A car park with lines: fitted.
-    store().setSelectedAnnotation(nullptr);
+    selectStop(nullptr);
     m_scheduler.runUntilIdle();
     auto street =
         std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::on_street, "on_street_1");

@@ -45,7 +45,7 @@ protected:
         answerStops(readFixture("points-of-interest/map-view.json"));
         ASSERT_EQ(stopManager().annotations().size(), 16);
         const auto stops = *store().pointAnnotations();
-        store().setSelectedAnnotation(stops[0]);
+        selectStop(stops[0]);
         m_scheduler.runUntilIdle();
     }
 

@@ -339,7 +339,7 @@ TEST_F(MapWrapperViewTest, EachUpdateHandsTheSpaceOverAgainAndPlacesTheLogo)
 {
     ASSERT_TRUE(load());
     const auto stop = maptest::stops({{"19843", "train_station", -37.8183, 144.9671}}).first();
-    store().setSelectedAnnotation(stop);
+    selectStop(stop);
     m_scheduler.runUntilIdle();
     store().setPolylineRoutes(QList<map::PolylineRoute>{
         map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red, model::JourneyLegType::walk, std::nullopt}});

@@ -72,10 +72,10 @@ TEST_F(StopLayersTest, DrawsTheRegionsStopsWithTheirKindsAndTheUsersFavourites)
     EXPECT_EQ(stopManager().annotations()[0].point, three[0]->pointAnnotation().point);
     EXPECT_TRUE(m_console.lines().contains("filterType public_transport"));
     // The favourite stop, selected, shows its selected favourite icon.
-    store().setSelectedAnnotation(three[1]);
+    selectStop(three[1]);
     m_scheduler.runUntilIdle();
     EXPECT_EQ(stopIcons().last(), "B=bus_stop_selected_favourited");
-    store().setSelectedAnnotation(nullptr);
+    selectStop(nullptr);
 
     // An empty answer with nothing selected empties the map.
     showStops({});
@@ -87,7 +87,7 @@ TEST_F(StopLayersTest, UnderAnotherFilterOnlyTheOpenStopStaysAndNothingUnderCycl
     loadMap();
     showStops(three);
     const auto open = three[1];
-    store().setSelectedAnnotation(open);
+    selectStop(open);
     m_scheduler.runUntilIdle();
     const struct {
         FilterPOIType filter;
@@ -107,7 +107,7 @@ TEST_F(StopLayersTest, UnderAnotherFilterOnlyTheOpenStopStaysAndNothingUnderCycl
     // Back to public transport: what the store holds now, at once, before any new answer.
     const auto fresh = maptest::stops({{"D", "ferry_stop", -37.84, 144.99}});
     store().setPointAnnotations(fresh);
-    store().setSelectedAnnotation(nullptr);
+    selectStop(nullptr);
     store().setFilterActive(FilterPOIType::public_transport);
     m_scheduler.runUntilIdle();
     EXPECT_THAT(stopIcons(), ElementsAre("D=ferry_stop"));
@@ -149,7 +149,7 @@ TEST_F(StopLayersTest, TheSelectedStopIsLiftedAndHighlightedAndTheLastOneRestore
     const auto a = three[0];
     const auto b = three[1];
 
-    store().setSelectedAnnotation(a);
+    selectStop(a);
     EXPECT_THAT(stopIcons(), ElementsAre("A=train_station", "B=bus_stop", "C=tram_stop"))
         << "on a later turn";
     m_scheduler.runUntilIdle();
@@ -159,7 +159,7 @@ TEST_F(StopLayersTest, TheSelectedStopIsLiftedAndHighlightedAndTheLastOneRestore
     // Another stop: the old one is restored (and no longer being edited), the new one highlighted.
     a->setIsOnEditing(true);
     b->setIsFavourited(true);
-    store().setSelectedAnnotation(b);
+    selectStop(b);
     m_scheduler.runUntilIdle();
     EXPECT_THAT(stopIcons(), ElementsAre("C=tram_stop", "A=train_station", "B=bus_stop_selected_favourited"));
     EXPECT_EQ(offsetOf("A"), QPointF(0, 0));
@@ -168,12 +168,12 @@ TEST_F(StopLayersTest, TheSelectedStopIsLiftedAndHighlightedAndTheLastOneRestore
 
     // A fresh marker of the same stop keeps it being edited; while edited it shows as a favourite.
     const auto c = three[2];
-    store().setSelectedAnnotation(c);
+    selectStop(c);
     m_scheduler.runUntilIdle();
     c->setIsOnEditing(true);
     const auto c2 = maptest::stops({{"C", "tram_stop", -37.83, 144.98}}).first();
     c2->setIsOnEditing(true);
-    store().setSelectedAnnotation(c2);
+    selectStop(c2);
     m_scheduler.runUntilIdle();
     EXPECT_TRUE(c->isOnEditing());
     EXPECT_EQ(stopIcons().last(), "C=tram_stop_selected_favourited");
@@ -181,7 +181,7 @@ TEST_F(StopLayersTest, TheSelectedStopIsLiftedAndHighlightedAndTheLastOneRestore
     // Cleared without a chosen place: restored, and the camera stays.
     const mapkit::CameraState camera = m_engine.cameraState();
     c2->setIsOnEditing(false);
-    store().setSelectedAnnotation(nullptr);
+    selectStop(nullptr);
     m_scheduler.runUntilIdle();
     m_scheduler.advance(600);
     EXPECT_EQ(stopIcons().last(), "C=tram_stop");
@@ -192,11 +192,11 @@ TEST_F(StopLayersTest, ClearingTheStopWhileAPlaceIsChosenEasesBackToThePlaceKeep
 {
     loadMap();
     showStops(three);
-    store().setSelectedAnnotation(three[0]);
+    selectStop(three[0]);
     m_scheduler.runUntilIdle();
     store().setSelectedSearchResult(place("p", -37.79, 144.95));
     m_engine.setCamera(mapkit::CameraOptions{{}, {}, 16.5, {}, {}});
-    store().setSelectedAnnotation(nullptr);
+    selectStop(nullptr);
     m_scheduler.runUntilIdle();
     m_scheduler.advance(480);
     EXPECT_TRUE(m_engine.isAnimating()) << "over half a second";
@@ -215,10 +215,10 @@ TEST_F(StopLayersTest, AStopThatIsNotDrawnIsNeitherHighlightedNorRestored)
     const auto elsewhere = maptest::stops({{"Z", "bus_stop", -37.9, 145.1}}).first();
     store().setFilterActive(FilterPOIType::cycling);
     m_scheduler.runUntilIdle();
-    store().setSelectedAnnotation(elsewhere);
+    selectStop(elsewhere);
     m_scheduler.runUntilIdle();
     EXPECT_TRUE(stopManager().annotations().isEmpty());
-    store().setSelectedAnnotation(nullptr);
+    selectStop(nullptr);
     m_scheduler.runUntilIdle();
     EXPECT_TRUE(stopManager().annotations().isEmpty());
 }
@@ -228,7 +228,7 @@ TEST_F(StopLayersTest, AnOpenStopStaysDrawnAndAFavouriteOneMovesToItsFreshMarker
     m_favourites.stops = {favouriteStop("A", model::PointOfInterestType::train_station)};
     loadMap();
     showStops(three);
-    store().setSelectedAnnotation(three[0]);
+    selectStop(three[0]);
     m_scheduler.runUntilIdle();
     EXPECT_EQ(stopIcons().last(), "A=train_station_selected_favourited");
 
@@ -239,12 +239,12 @@ TEST_F(StopLayersTest, AnOpenStopStaysDrawnAndAFavouriteOneMovesToItsFreshMarker
 
     // A new answer with a fresh marker of it draws it selected and favourited at once; the selection and
     // the fresh marker are left as they are.
-    const auto selected = store().selectedAnnotation();
+    const auto selected = store().selectedStop();
     const auto fresh = maptest::stops({{"A", "train_station", -37.81, 144.96}, {"B", "bus_stop", -37.82, 144.97}});
     store().setPointAnnotations(fresh);
     m_scheduler.runOneTurn();
     EXPECT_THAT(stopIcons(), ElementsAre("B=bus_stop", "A=train_station_selected_favourited"));
-    EXPECT_EQ(store().selectedAnnotation(), selected);
+    EXPECT_EQ(store().selectedStop(), selected);
     EXPECT_FALSE(fresh[0]->isFavourited());
     m_scheduler.runUntilIdle();
     EXPECT_THAT(stopIcons(), ElementsAre("B=bus_stop", "A=train_station_selected_favourited"));
