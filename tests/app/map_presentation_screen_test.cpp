@@ -1489,7 +1489,14 @@ TEST_F(MapPresentationScreenTest, AParkingAnswerOverTheLimitIsAskedForOnceAndAsk
     settle();
     ASSERT_TRUE(runFor(20000, [&] { return screenStore().parkingAnswerTooLarge(); }))
         << "the answer was never refused";
-    runFor(3000);
+    // A retry would come within a second of virtual time: three pass here, however slowly the machine
+    // turns, and then every query asked has reached the server before they are counted.
+    for (int i = 0; i < 60; ++i) {
+        m_scheduler.advance(50);
+        settle();
+    }
+    ASSERT_TRUE(runFor(20000, [&] { return parkingRequests() >= data.asked; }))
+        << "a query asked never reached the server";
     ASSERT_GE(data.asked, 1);
     EXPECT_EQ(parkingRequests(), data.asked) << "each query asked once, none again";
     EXPECT_TRUE(m_console.lines().join(u'\n').contains(
