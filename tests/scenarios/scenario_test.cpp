@@ -735,6 +735,54 @@ TEST_F(ScenarioFocusRest, EveryKindOfStepEndsWithTheFocusCheckAndItsFaultNamesTh
     }
 }
 
+// A loaded machine takes the processor from the app for seconds at a turn, and the bus's first answer
+// about the focused node, which stays put, is wrong: its call timed out ("no node at") or it read the tree
+// half made. Those turns are not seconds of the focus at rest: the bus is asked again, and only a fault it
+// still finds once the focus has rested is called.
+TEST_F(ScenarioFocusRest, ABusAnswerGivenWhileTheMachineStalledIsNoVerdict)
+{
+    using Answer = BusDriver::Answer;
+    const Answer fine{true, {}, StandInBus::showing(QStringLiteral("First"))};
+    const Answer timedOut{false, QStringLiteral("no node at [0, 1]"), {}};
+    const Answer halfMade{true, {}, StandInBus::showing(QStringLiteral("No availability info"), false)};
+    const struct {
+        const char* what;
+        Answer stalled;
+        // Whether the bus keeps giving it once the machine has gone on.
+        bool stays;
+        const char* fault;
+    } cases[] = {
+        {"its call timed out", timedOut, false, nullptr},
+        {"it read another node", halfMade, false, nullptr},
+        {"no node, still once the machine has gone on", timedOut, true,
+         "the focused node on the bus: no node at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        find("first")->forceActiveFocus();
+        auto owned = std::make_unique<StandInBus>();
+        StandInBus* bus = owned.get();
+        bus->answer = [&](const QJsonObject&, int question) {
+            return question == 1 || c.stays ? c.stalled : fine;
+        };
+        TurnClock turns;
+        // Each turn lasts six seconds until the bus is first asked.
+        turns.stall = [bus](int) {
+            return bus->questions.isEmpty() ? std::optional<qint64>(6000) : std::nullopt;
+        };
+        Scenario s(QStringLiteral("focus-asked-in-a-stall"), [this] { return window(); });
+        s.askTheBusThrough(std::move(owned));
+        s.timeTheFocusBy(turns.clock());
+        if (!c.fault) {
+            EXPECT_TRUE(s.waitUntil("a step", "nothing", [] { return true; }));
+            EXPECT_GE(bus->asked(QStringLiteral("at")), 2) << "asked again once the machine went on";
+        } else {
+            EXPECT_THAT(failureOf([&] { return s.waitUntil("a step", "nothing", [] { return true; }); }),
+                        ::testing::AllOf(HasSubstr(c.fault), HasSubstr("at rest 5.")));
+        }
+    }
+}
+
 // The bus reads the focused node while the app's loop turns: an answer about a node that changed while
 // it was asked is not taken, and the bus is asked again about the node focused now.
 TEST_F(ScenarioFocusRest, AnAnswerAboutANodeThatChangedWhileTheBusWasAskedIsNotTaken)
