@@ -73,6 +73,11 @@ public:
         virtual void closeCardsClosedBy(const QString& card) = 0;
         virtual void hidePinOnMapDetailPopup() = 0;
         virtual void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited) = 0;
+        // The stop whose card is open, as the stop family keeps it; none without a stop family.
+        virtual map::PointOfInterestAnnotationPtr selectedStop() const = 0;
+        // Selects a stop, or the same one again so that the map sees a change inside it; nothing without a
+        // stop family.
+        virtual void selectStop(const map::PointOfInterestAnnotationPtr& stop) = 0;
 
     protected:
         ~Core() = default;
@@ -118,7 +123,6 @@ public:
 protected:
     explicit CardFlow(const Shared& shared)
         : m_core(shared.core)
-        , m_steps(shared.steps)
         , m_store(shared.store)
         , m_viewState(shared.viewState)
         , m_animation(shared.animation)
@@ -140,8 +144,6 @@ protected:
     }
 
     Core& m_core;
-    // The other families' steps, as they set them.
-    Steps& m_steps;
     CardPresentationStore& m_store;
     CardPresentationViewState& m_viewState;
     const Animation& m_animation;

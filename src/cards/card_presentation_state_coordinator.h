@@ -64,10 +64,10 @@ public:
     const Animation& animation() const { return m_animation; }
 
     // The stop whose card is open, as the stop family keeps it; none without a stop family.
-    map::PointOfInterestAnnotationPtr selectedStop() const;
+    map::PointOfInterestAnnotationPtr selectedStop() const override;
     // Selects a stop on the map, or the same one again so that the map sees a change inside it; nothing
     // without a stop family.
-    void selectStop(const map::PointOfInterestAnnotationPtr& stop);
+    void selectStop(const map::PointOfInterestAnnotationPtr& stop) override;
 
     // Clears the chosen place and closes its card; unless results are shown on the map, also removes
     // the dropped pins and redraws the favourite pins.

@@ -127,10 +127,10 @@ void FavouritesSessionFlow::signInAbandoned()
 void FavouritesSessionFlow::continueHandleFavouriteItemAction()
 {
     m_viewState.setEditFavoutiteItemCardPresented(true);
-    if (const auto marker = m_steps.selectedStop ? m_steps.selectedStop() : nullptr) {
+    if (const auto marker = m_core.selectedStop()) {
         marker->setIsOnEditing(true);
         // Assigned again so that its observers see the change.
-        m_steps.selectStop(marker);
+        m_core.selectStop(marker);
     }
 }
 

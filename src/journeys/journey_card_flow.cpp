@@ -192,8 +192,7 @@ void JourneyCardFlow::quickSelectFavouritePOIItemForRouting(const model::PointOf
             pointOfInterest.id));
     }
     marker->setIsFavourited(true);
-    if (m_steps.selectStop)
-        m_steps.selectStop(marker);
+    m_core.selectStop(marker);
     m_viewState.presentPointOfInterestDetailsCard().send(marker);
 }
 
