@@ -866,9 +866,13 @@ TEST_F(ClientFixture, NoConsoleLineShowsAPlaceTheAppSends)
     model::LocationBatch batch;
     batch.mainRouteId = u"J-1001"_qs;
     batch.routeId = u"J-1001"_qs;
-    batch.locations = {QJsonObject{
-        {u"location"_qs, QJsonObject{{u"latitude"_qs, latitude}, {u"longitude"_qs, longitude}}},
-        {u"currentDirectionStep"_qs, step.toJson()}}};
+    // Two minutes of fixes, one a second, as a batch carries them.
+    for (int i = 0; i < 120; ++i) {
+        batch.locations.append(QJsonObject{
+            {u"location"_qs,
+             QJsonObject{{u"latitude"_qs, latitude - i * 1e-9}, {u"longitude"_qs, longitude + i * 1e-9}}},
+            {u"currentDirectionStep"_qs, step.toJson()}});
+    }
     ASSERT_TRUE(run(client->trackUserLocation(batch)).value);
 
     model::FavouriteAddress mums;
@@ -880,7 +884,10 @@ TEST_F(ClientFixture, NoConsoleLineShowsAPlaceTheAppSends)
     const model::UnreadFavourite kept{QJsonObject{
         {u"label"_qs, u"Mum's work"_qs},
         {u"coordinate"_qs, QJsonObject{{u"latitude"_qs, latitude}, {u"longitude"_qs, u"east"_qs}}}}};
-    ASSERT_TRUE(run(client->saveFavourites({mums, kept})).value);
+    model::FavouriteTransport mumsStop;
+    mumsStop.label = u"Mum's stop"_qs;
+    mumsStop.id = u"19843"_qs;
+    ASSERT_TRUE(run(client->saveFavourites({mums, mumsStop, kept})).value);
 
     ASSERT_EQ(requestLines().filter(u"POST /api/routes"_qs).size(), 1);
     ASSERT_EQ(requestLines().filter(u"PUT /api/user/favourites"_qs).size(), 1);
