@@ -8,13 +8,15 @@
 #include "search/place_card_flow.h"
 #include "stops/stop_card_flow.h"
 
+#include <utility>
+
 namespace app {
 
-cards::CardFamilies cardFamilies()
+cards::CardFamilies cardFamilies(std::shared_ptr<map::ParkingSelection> parkingSelection)
 {
     cards::CardFamilies families;
     families.append(stops::StopCardFlow::family());
-    families.append(parking::ParkingCardFlow::family());
+    families.append(parking::ParkingCardFlow::family(std::move(parkingSelection)));
     families.append(search::PlaceCardFlow::family());
     families.append(journeys::JourneyCardFlow::family());
     families.append(guidance::GuidanceCardFlow::family());

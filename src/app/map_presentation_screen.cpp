@@ -93,7 +93,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_parkingArea =
         std::make_unique<parking::ParkingAreaStore>(screenMap, services.mapData, services.location, m_stay);
     m_stopArea = std::make_unique<stops::StopAreaStore>(screenMap, services.mapData);
-    const cards::CardFamilies families = cardFamilies();
+    const cards::CardFamilies families = cardFamilies(m_parkingSelection);
     m_viewState =
         std::make_unique<cards::CardPresentationViewState>(cards::flagsRequiringFullScreen(families));
     m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
@@ -148,7 +148,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         services.guidanceMap, m_guidance});
     m_parkingCardSlot = std::make_unique<parking::ParkingCardSlot>(parking::ParkingCardSlot::Services{
         *m_coordinator, *m_controller, *m_parkingArea, services.location, services.analytics,
-        services.urlOpener, services.mapsApp, services.alerts, m_parkingDetails});
+        services.urlOpener, services.mapsApp, services.alerts, m_parkingDetails, *m_parkingSelection});
     const QPointer<favourites::FavouriteEditFlow> favouriteEditFlow(m_favouriteEditFlow.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_homeCardSlot = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{

@@ -234,6 +234,9 @@ private:
     journeys::JourneySearchStoreFactory m_journeyPlanner;
     guidance::TurnByTurnStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
+    // The car park whose card is open: the parking family keeps it and the car-park card's slot reads it.
+    const std::shared_ptr<map::ParkingSelection> m_parkingSelection =
+        std::make_shared<map::ParkingSelection>();
     // Before the card stores, so that it goes after them: they may hold its parking stay.
     std::unique_ptr<map::MapStore> m_mapStore;
     std::unique_ptr<cards::CardPresentationStore> m_store;

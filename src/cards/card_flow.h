@@ -11,6 +11,7 @@
 #include "cards/parking_query.h"
 #include "cards/stop_details_store_factory.h"
 #include "map/map_area.h"
+#include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
 #include "model/coordinate.h"
 #include "model/favourite_item.h"
@@ -78,6 +79,10 @@ public:
         // Selects a stop, or the same one again so that the map sees a change inside it; nothing without a
         // stop family.
         virtual void selectStop(const map::PointOfInterestAnnotationPtr& stop) = 0;
+        // The car park whose card is open, as the parking family keeps it, and the choice of one, or none;
+        // none and nothing without a parking family.
+        virtual map::POIParkingAnnotationPtr selectedParking() const = 0;
+        virtual void selectParking(const map::POIParkingAnnotationPtr& parking) = 0;
 
     protected:
         ~Core() = default;
@@ -90,6 +95,9 @@ public:
         // again tells the map of a change inside it).
         std::function<map::PointOfInterestAnnotationPtr()> selectedStop;
         std::function<void(const map::PointOfInterestAnnotationPtr&)> selectStop;
+        // The car park whose card is open, as the parking family keeps it, and the choice of one.
+        std::function<map::POIParkingAnnotationPtr()> selectedParking;
+        std::function<void(const map::POIParkingAnnotationPtr&)> selectParking;
         std::function<void()> hidePinOnMapDetailPopup;
         std::function<void(const model::FavouriteItem&, bool)> presentFavouriteItemOnMap;
         std::function<void(const model::FavouriteItem&)> quickSelectFavouriteItemForRouting;

@@ -109,6 +109,17 @@ void CardPresentationStateCoordinator::selectStop(const map::PointOfInterestAnno
         m_steps.selectStop(stop);
 }
 
+map::POIParkingAnnotationPtr CardPresentationStateCoordinator::selectedParking() const
+{
+    return m_steps.selectedParking ? m_steps.selectedParking() : nullptr;
+}
+
+void CardPresentationStateCoordinator::selectParking(const map::POIParkingAnnotationPtr& parking)
+{
+    if (m_steps.selectParking)
+        m_steps.selectParking(parking);
+}
+
 std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
 {
     return m_steps.pointOfInterestDetailsRetryAction ? m_steps.pointOfInterestDetailsRetryAction()

@@ -68,6 +68,10 @@ public:
     // Selects a stop on the map, or the same one again so that the map sees a change inside it; nothing
     // without a stop family.
     void selectStop(const map::PointOfInterestAnnotationPtr& stop) override;
+    // The car park whose card is open, as the parking family keeps it, and the choice of one, or none;
+    // none and nothing without a parking family.
+    map::POIParkingAnnotationPtr selectedParking() const override;
+    void selectParking(const map::POIParkingAnnotationPtr& parking) override;
 
     // Clears the chosen place and closes its card; unless results are shown on the map, also removes
     // the dropped pins and redraws the favourite pins.

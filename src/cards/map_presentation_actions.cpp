@@ -198,7 +198,7 @@ void MapPresentationActions::backFromChosenPlace()
     m_viewState.setSelectedSearchResultCardPresented(false);
     m_store.setSelectedSearchResult(nullptr);
     m_viewState.setPOIParkingDetailsCardPresented(false);
-    m_store.cardMap().selectParking(nullptr);
+    m_coordinator.selectParking(nullptr);
 }
 
 void MapPresentationActions::closeChosenPlace()

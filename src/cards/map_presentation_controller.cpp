@@ -124,11 +124,10 @@ void MapPresentationController::redraw()
     m_redrawPending = false;
     // The card of a stop or car park that the map no longer selects closes. Only a raised flag is
     // lowered: lowering a lowered one would ask for another redraw, and so on for ever.
-    const map::CardMap& cardMap = m_store.cardMap();
     if (!m_coordinator.selectedStop() && m_store.pointOfInterestDetailsStore() &&
         m_viewState.pointOfInterestDetailsCardPresented())
         m_viewState.setPointOfInterestDetailsCardPresented(false);
-    if (!cardMap.selectedParking() && m_store.pOIParkingDetailsStore() &&
+    if (!m_coordinator.selectedParking() && m_store.pOIParkingDetailsStore() &&
         m_viewState.pOIParkingDetailsCardPresented())
         m_viewState.setPOIParkingDetailsCardPresented(false);
 

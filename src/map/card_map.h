@@ -30,10 +30,12 @@ namespace map {
 
 // The stop whose card is open, kept by the stop family.
 using StopSelection = MarkerSelection<PointOfInterestAnnotationPtr>;
+// The car park whose card is open, kept by the parking family.
+using ParkingSelection = MarkerSelection<POIParkingAnnotationPtr>;
 
-// What the card flows reach of the map under the cards: the stop, place and pins the cards show on it,
-// the favourite pins, the long press that drops a pin, the layer shown and the one the user chose, the
-// stops it shows, and the open journey's ends, lines and style. The map store implements it.
+// What the card flows reach of the map under the cards: the stop, car park, place and pins the cards show
+// on it, the favourite pins, the long press that drops a pin, the layer shown and the one the user chose,
+// the stops it shows, and the open journey's ends, lines and style. The map store implements it.
 class CardMap {
 public:
     using OptionalStopList = std::optional<MapArea::StopList>;
@@ -56,10 +58,11 @@ public:
     virtual MapArea::LocationSearchResultPtr selectedPlace() const = 0;
     virtual void choosePlace(const MapArea::LocationSearchResultPtr& place) = 0;
     virtual const rx::Publisher<MapArea::LocationSearchResultPtr>& selectedPlacePublisher() const = 0;
-    // The car park whose card is open; replaced by the fresh marker of the same car park after each answer.
-    virtual POIParkingAnnotationPtr selectedParking() const = 0;
-    virtual void selectParking(const POIParkingAnnotationPtr& parking) = 0;
-    virtual const rx::Publisher<POIParkingAnnotationPtr>& selectedParkingPublisher() const = 0;
+    // The parking family's selection, handed as its flow is made: the map draws the car park, keeps it in
+    // view, lets it go under every layer but parking's, and swaps in the fresh marker of the same car park
+    // after each answer. Until then no car park is selected; handing the selection held again changes
+    // nothing.
+    virtual void showParkingSelection(const std::shared_ptr<ParkingSelection>& selection) = 0;
 
     // The dropped pin and the search results shown on the map.
     virtual const QList<PinOnMapAnnotationPtr>& pins() const = 0;

@@ -153,7 +153,7 @@ void ClusteredParkingLayers::addPOIs(const QList<POIParkingAnnotationPtr>& marke
     if (style.sourceExists(sourceId))
         style.setSourceData(sourceId, {});
     const MapStore* store = m_host.store();
-    const POIParkingAnnotationPtr selected = store ? store->selectedParkingAnnotation() : nullptr;
+    const POIParkingAnnotationPtr selected = store ? store->selectedParking() : nullptr;
     // The texts of every car park from one block: three fewer allocations for each.
     std::vector<Look> looks;
     looks.reserve(std::size_t(markers.size()));

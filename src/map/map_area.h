@@ -59,7 +59,8 @@ public:
     // The place chosen in destination search; the publisher replays it, then tells each change.
     virtual LocationSearchResultPtr selectedPlace() const = 0;
     virtual const rx::Publisher<LocationSearchResultPtr>& selectedPlacePublisher() const = 0;
-    // The car park whose card is open.
+    // The car park whose card is open, as the parking family's selection handed to the map holds it; none
+    // until one is handed.
     virtual POIParkingAnnotationPtr selectedParking() const = 0;
 
     // A stop or parking query for the region starts: loading, no error.

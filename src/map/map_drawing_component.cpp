@@ -22,7 +22,7 @@ void MapDrawingComponent::setUp(MapDrawingHost& host, SetUpStep step, rx::Cancel
     makeLayers(host);
     switch (step) {
     case SetUpStep::parkingSelection:
-        m_parking->setupSelectedParkingAnnotationSubscribers(cancellables);
+        m_parking->setupSelectedParkingSubscribers(cancellables);
         break;
     case SetUpStep::parkingMarkers:
         m_parking->setupPOIParkingAnnotationsSubscribers(cancellables);

@@ -6,7 +6,6 @@
 #include "platform/console.h"
 #include "platform/geodesic.h"
 #include "rx/combine_latest.h"
-#include "rx/just.h"
 #include "rx/scheduler.h"
 
 #include <QHash>
@@ -115,40 +114,41 @@ std::optional<mapkit::StyleUri> MapStore::styleURLFor(kit::Appearance appearance
 
 PointOfInterestAnnotationPtr MapStore::selectedStop() const
 {
-    const auto& selection = m_stopSelection.value();
-    return selection ? selection->marker() : nullptr;
+    return m_stopSelection.marker();
 }
 
 rx::Publisher<PointOfInterestAnnotationPtr> MapStore::selectedStopPublisher() const
 {
-    // The selection may outlive the store; what the store published ends with it.
-    return m_stopSelection.publisher()
-        .map([self = QPointer<const MapStore>(this)](const std::shared_ptr<StopSelection>& selection)
-                 -> rx::Publisher<PointOfInterestAnnotationPtr> {
-            if (selection)
-                return selection->publisher().filter(
-                    [self](const PointOfInterestAnnotationPtr&) { return !self.isNull(); });
-            return rx::Just<PointOfInterestAnnotationPtr>(nullptr);
-        })
-        .switchToLatest();
+    return m_stopSelection.publisher(this);
 }
 
 void MapStore::showStopSelection(const std::shared_ptr<StopSelection>& selection)
 {
-    if (selection == m_stopSelection.value())
-        return;
-    if ((selection ? selection->marker() : nullptr) != selectedStop())
-        sendObjectWillChange();
-    // What redraws on the store's changes follows the selection's too.
-    m_stopSelectionWillChange = rx::Cancellable();
-    if (selection) {
-        m_stopSelectionWillChange =
-            selection->objectWillChange().sink([self = QPointer<MapStore>(this)](rx::Unit) {
-                if (self)
-                    self->sendObjectWillChange();
-            });
-    }
-    m_stopSelection.send(selection);
+    m_stopSelection.hand(selection, selectionWillChange());
+}
+
+POIParkingAnnotationPtr MapStore::selectedParking() const
+{
+    return m_parkingSelection.marker();
+}
+
+rx::Publisher<POIParkingAnnotationPtr> MapStore::selectedParkingPublisher() const
+{
+    return m_parkingSelection.publisher(this);
+}
+
+void MapStore::showParkingSelection(const std::shared_ptr<ParkingSelection>& selection)
+{
+    m_parkingSelection.hand(selection, selectionWillChange());
+}
+
+std::function<void()> MapStore::selectionWillChange()
+{
+    // What redraws on the store's changes follows a handed selection's too.
+    return [self = QPointer<MapStore>(this)] {
+        if (self)
+            self->sendObjectWillChange();
+    };
 }
 
 void MapStore::setActiveMap(FilterPOIType mapType)
@@ -162,20 +162,18 @@ void MapStore::followFilter(FilterPOIType filter)
     switch (filter) {
     case FilterPOIType::cycling:
         setMapType(MapStoreType::cycling);
-        setSelectedParkingAnnotation(nullptr);
-        if (const auto& stops = m_stopSelection.value())
-            stops->letGo();
+        m_parkingSelection.letGo();
+        m_stopSelection.letGo();
         break;
     case FilterPOIType::parking:
         setMapType(MapStoreType::publicTransport);
-        if (const auto& stops = m_stopSelection.value())
-            stops->letGo();
+        m_stopSelection.letGo();
         break;
     case FilterPOIType::none:
     case FilterPOIType::petrol:
     case FilterPOIType::public_transport:
         setMapType(MapStoreType::publicTransport);
-        setSelectedParkingAnnotation(nullptr);
+        m_parkingSelection.letGo();
         break;
     }
 }
@@ -428,13 +426,14 @@ void MapStore::receiveParking(const ParkingList& parking, bool nearby)
     setPOIParkingAnnotations(parking);
     if (!parking.isEmpty() && nearby)
         setMakeNearestParkingVisible(true);
-    if (const auto& selected = selectedParkingAnnotation()) {
+    // Swapped here, between the markers and the loaded state, as readers of both expect.
+    if (const auto selected = selectedParking()) {
         const auto fresh =
             std::find_if(parking.cbegin(), parking.cend(), [&selected](const POIParkingAnnotationPtr& item) {
                 return item->pointID() == selected->pointID();
             });
         if (fresh != parking.cend())
-            setSelectedParkingAnnotation(*fresh);
+            m_parkingSelection.select(*fresh);
     }
     setRegionQuery(RegionQuery::loaded());
 }

@@ -8,6 +8,7 @@
 #include "map/favourite_item_annotation.h"
 #include "map/favourites_source.h"
 #include "map/filter_poi_type.h"
+#include "map/handed_selection.h"
 #include "map/home_card_map.h"
 #include "map/map_area.h"
 #include "map/map_store_services.h"
@@ -24,7 +25,6 @@
 #include "model/map_region.h"
 #include "platform/clock.h"
 #include "rx/cancellable.h"
-#include "rx/current_value_subject.h"
 #include "rx/passthrough_subject.h"
 #include "rx/store_property.h"
 
@@ -34,6 +34,7 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,13 +45,13 @@ struct JourneyDetailItem;
 
 namespace map {
 
-// The state of one journey-planner map: the car park and place selected, the markers and lines to draw, the
-// active filter, the visible region, the style type and a few layout switches, and the stops and parking
-// markers the stop and parking sides hand it for the regions it publishes. The map view draws from it and
-// writes the region and the heading back; the cards, the map screen and the dashboard read and write the
-// selections and switches. The selected stop is the stop family's: the store draws the selection it is
-// handed (showStopSelection) and keeps none of its own. Everything runs on the main loop; query answers
-// arrive on a later turn of it.
+// The state of one journey-planner map: the place selected, the markers and lines to draw, the active
+// filter, the visible region, the style type and a few layout switches, and the stops and parking markers
+// the stop and parking sides hand it for the regions it publishes. The map view draws from it and writes
+// the region and the heading back; the cards, the map screen and the dashboard read and write the
+// selections and switches. The selected stop and car park are their families': the store draws the
+// selections it is handed (showStopSelection, showParkingSelection) and keeps none of its own. Everything
+// runs on the main loop; query answers arrive on a later turn of it.
 class MapStore : public QObject,
                  public rx::ObservableObject,
                  public MapArea,
@@ -75,8 +76,6 @@ public:
     using Configuration = MapStoreConfiguration;
     using ViewServices = MapStoreViewServices;
 
-    // The parking whose card is open; replaced by the fresh marker of the same parking after each answer.
-    RX_PUBLISHED(POIParkingAnnotationPtr, selectedParkingAnnotation, setSelectedParkingAnnotation)
     // The place chosen in destination search; the parking query's centre when set.
     RX_PUBLISHED(LocationSearchResultPtr, selectedSearchResult, setSelectedSearchResult)
     // The last stop or parking query of the region: loading from the start and from each query's start
@@ -198,14 +197,19 @@ public:
     // selection handed later.
     PointOfInterestAnnotationPtr selectedStop() const;
     rx::Publisher<PointOfInterestAnnotationPtr> selectedStopPublisher() const;
+    // The car park whose card is open, as the selection handed by the parking family holds it; none until
+    // one is handed, and published as the stop is. A parking answer swaps the fresh marker of the same car
+    // park into the selection.
+    POIParkingAnnotationPtr selectedParking() const override;
+    rx::Publisher<POIParkingAnnotationPtr> selectedParkingPublisher() const;
 
     // A filter chip: sets lastFilterActive, then filterActive.
     void setActiveMap(FilterPOIType mapType);
     // What a change of filter means for a store the journey-planner map draws: the map type follows the
-    // filter (cycling under cycling, else public transport) and the selections the filter does not show
-    // are cleared (the handed stop selection lets go under cycling and parking, the car park under any
-    // but parking). The map calls it on the turn after each change; a store no such map draws (the
-    // guidance's cycling map) keeps its type.
+    // filter (cycling under cycling, else public transport) and the handed selections the filter does not
+    // show let go (the stop's under cycling and parking, the car park's under any but parking). The map
+    // calls it on the turn after each change; a store no such map draws (the guidance's cycling map) keeps
+    // its type.
     void followFilter(FilterPOIType filter);
     // Stops every subscription; the store no longer follows the region or position.
     void reset();
@@ -257,7 +261,6 @@ private:
     {
         return selectedSearchResultPublisher();
     }
-    POIParkingAnnotationPtr selectedParking() const override { return selectedParkingAnnotation(); }
     void receiveStops(const StopList& stops) override;
     void receiveParking(const ParkingList& parking, bool nearby) override;
     void receiveParkingTooLarge() override;
@@ -283,14 +286,7 @@ private:
     // The map under the cards, as the card flows reach it.
     void showStopSelection(const std::shared_ptr<StopSelection>& selection) override;
     void choosePlace(const LocationSearchResultPtr& place) override { setSelectedSearchResult(place); }
-    void selectParking(const POIParkingAnnotationPtr& parking) override
-    {
-        setSelectedParkingAnnotation(parking);
-    }
-    const rx::Publisher<POIParkingAnnotationPtr>& selectedParkingPublisher() const override
-    {
-        return selectedParkingAnnotationPublisher();
-    }
+    void showParkingSelection(const std::shared_ptr<ParkingSelection>& selection) override;
     const QList<PinOnMapAnnotationPtr>& pins() const override { return pinOnMapAnnotations(); }
     void setPins(const QList<PinOnMapAnnotationPtr>& pins) override { setPinOnMapAnnotations(pins); }
     void reloadFavouritePins() override { reloadFavouriteAnnotations(); }
@@ -342,6 +338,8 @@ private:
     void stopFollowing() override { reset(); }
 
     void deliverRegion(const model::MapRegion& region);
+    // Sends the store's will-change while the store lives.
+    std::function<void()> selectionWillChange();
 
     rx::PassthroughSubject<Reposition> m_repositionMapForUsersLocationPublisher;
     rx::PassthroughSubject<rx::Unit> m_recentredPublisher;
@@ -356,9 +354,9 @@ private:
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;
     rx::CancellableSet m_cancellables;
-    // The stop family's selection, once handed, and its will-change notices, which are the store's.
-    rx::CurrentValueSubject<std::shared_ptr<StopSelection>> m_stopSelection;
-    rx::Cancellable m_stopSelectionWillChange;
+    // The stop and parking families' selections, once handed; their will-change notices are the store's.
+    HandedSelection<PointOfInterestAnnotationPtr> m_stopSelection;
+    HandedSelection<POIParkingAnnotationPtr> m_parkingSelection;
 };
 
 } // namespace map

@@ -366,7 +366,7 @@ void MapViewController::setupAppEnterForegroundSubscribers()
         shell::ApplicationNotification::willEnterForeground, [weak](const QVariant&) {
             rx::Scheduler::main().post([weak] {
                 MapStore* store = weak ? weak->store() : nullptr;
-                if (!store || store->selectedStop() || store->selectedParkingAnnotation() ||
+                if (!store || store->selectedStop() || store->selectedParking() ||
                     store->selectedSearchResult())
                     return;
                 store->repositionWithUsersLocation();
@@ -619,7 +619,7 @@ void MapViewController::availableTopSpaceDidChange(std::optional<double> previou
         easeToCentre(stop->pointAnnotation().point, insets);
         return;
     }
-    if (const auto& parking = m_store->selectedParkingAnnotation()) {
+    if (const auto& parking = m_store->selectedParking()) {
         if (parking->multiPolygonPoints) {
             QList<mapkit::LatLng> coordinates;
             for (const auto& ring : *parking->multiPolygonPoints)

@@ -102,14 +102,14 @@ ParkingLayers::ParkingLayers(MapDrawingHost& host, const backend::UserLocationDa
 {
 }
 
-void ParkingLayers::setupSelectedParkingAnnotationSubscribers(rx::CancellableSet& cancellables)
+void ParkingLayers::setupSelectedParkingSubscribers(rx::CancellableSet& cancellables)
 {
     MapStore* store = m_host.store();
     if (!store)
         return;
     const QPointer<ParkingLayers> self(this);
     cancellables.insert(
-        store->selectedParkingAnnotationPublisher()
+        store->selectedParkingPublisher()
             .withPrevious()
             .receiveOn(rx::Scheduler::main())
             .sink(
@@ -266,7 +266,7 @@ void ParkingLayers::makeNearestParkingVisible()
 mapkit::FeatureList ParkingLayers::onStreetFeatures(const ParkingList& items) const
 {
     const MapStore* store = m_host.store();
-    const POIParkingAnnotationPtr selected = store ? store->selectedParkingAnnotation() : nullptr;
+    const POIParkingAnnotationPtr selected = store ? store->selectedParking() : nullptr;
     mapkit::FeatureList features;
     features.reserve(std::size_t(items.size()));
     // A stretch's properties take a handful of values: each is made once and shared.

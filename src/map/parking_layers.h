@@ -49,7 +49,7 @@ public:
 
     // The host's set-up calls these once each, in this order (the last among its final set-ups); the
     // subscriptions go into its set. Each does nothing without a store.
-    void setupSelectedParkingAnnotationSubscribers(rx::CancellableSet& cancellables);
+    void setupSelectedParkingSubscribers(rx::CancellableSet& cancellables);
     void setupPOIParkingAnnotationsSubscribers(rx::CancellableSet& cancellables);
     void setUpMakeNearestParkingVisiblePublisher(rx::CancellableSet& cancellables);
 

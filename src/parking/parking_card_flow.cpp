@@ -5,16 +5,22 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace parking {
 
-cards::CardFamily ParkingCardFlow::family()
+cards::CardFamily ParkingCardFlow::family(std::shared_ptr<map::ParkingSelection> selection)
 {
+    if (!selection)
+        selection = std::make_shared<map::ParkingSelection>();
     cards::CardFamily family;
     family.name = QStringLiteral("parking");
-    family.makeFlow = [](const Shared& shared) { return std::make_unique<ParkingCardFlow>(shared); };
-    family.closeCards = [](const Shared& shared) {
+    family.makeFlow = [selection](const Shared& shared) {
+        return std::make_unique<ParkingCardFlow>(shared, selection);
+    };
+    family.closeCards = [selection](const Shared& shared) {
         shared.viewState.setPOIParkingDetailsCardPresented(false);
-        shared.store.cardMap().selectParking(nullptr);
+        selection->letGo();
     };
     family.requiresFullScreen = {&cards::CardPresentationViewState::pOIParkingDetailsCardPresentedPublisher};
     // The pickers lie over every card, their backdrop dimming the map.
@@ -30,6 +36,17 @@ cards::CardFamily ParkingCardFlow::family()
          .covers = cards::CardPlace::Covers::ScreenDimmed},
     };
     return family;
+}
+
+ParkingCardFlow::ParkingCardFlow(const Shared& shared, std::shared_ptr<map::ParkingSelection> selection)
+    : cards::CardFlow(shared)
+    , m_selection(std::move(selection))
+{
+    shared.store.cardMap().showParkingSelection(m_selection);
+    shared.steps.selectedParking = [this] { return m_selection->marker(); };
+    shared.steps.selectParking = [this](const map::POIParkingAnnotationPtr& parking) {
+        m_selection->select(parking);
+    };
 }
 
 QList<cards::CardFlow::Rule> ParkingCardFlow::rules()
@@ -57,23 +74,22 @@ void ParkingCardFlow::presentPOIParkingDetailsCard(const map::POIParkingAnnotati
 {
     if (!annotation)
         return;
-    auto& cardMap = m_store.cardMap();
     m_core.hideBanner();
     // The open car park's card stays as it is.
-    if (const auto& selected = cardMap.selectedParking(); selected && *selected == *annotation)
+    if (const auto& selected = m_selection->marker(); selected && *selected == *annotation)
         return;
-    cardMap.selectParking(annotation);
+    m_selection->select(annotation);
     if (const auto previous = m_store.pOIParkingDetailsStore())
         previous->cancelFetchDetails();
     m_store.setPOIParkingDetailsStore(m_services.parkingDetails.makeStore(
-        annotation->pointID(), annotation->type(), annotation->detailUrl, cardMap.selectedPlace()));
+        annotation->pointID(), annotation->type(), annotation->detailUrl, m_store.cardMap().selectedPlace()));
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
 }
 
 void ParkingCardFlow::pOIParkingDetailsCardClosed()
 {
     m_store.setPOIParkingDetailsStore(nullptr);
-    m_store.cardMap().selectParking(nullptr);
+    m_selection->letGo();
 }
 
 // --- Parking time and sort, and the zoom hint ---

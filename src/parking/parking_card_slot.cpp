@@ -25,11 +25,9 @@ ParkingCardSlot::ParkingCardSlot(Services services, QObject* parent)
             storeChanged(m_services.coordinator.store().pOIParkingDetailsStore());
         })
         .storeIn(m_cancellables);
-    // The map's selected car park, made afresh by each area answer, brings the open card the price for
-    // the stay now.
-    m_services.coordinator.store()
-        .cardMap()
-        .selectedParkingPublisher()
+    // The selected car park, made afresh by each area answer, brings the open card the price for the
+    // stay now.
+    m_services.selection.publisher()
         .sink([this](const map::POIParkingAnnotationPtr& marker) { followPrice(marker); })
         .storeIn(m_cancellables);
     connect(&m_services.controller, &cards::MapPresentationController::layersChanged, this,
@@ -64,13 +62,13 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     };
     const map::CardMap& cardMap = m_services.coordinator.store().cardMap();
     const ParkingETAInfo distance =
-        makeParkingDistanceInfo(cardMap.selectedPlace(), cardMap.selectedParking(),
+        makeParkingDistanceInfo(cardMap.selectedPlace(), m_services.selection.marker(),
                                 m_services.location.usersLocation().value().has_value());
     auto* cardState = new POIParkingDetailsCardState(
         *details, m_services.area.parkingTimeStore(), m_services.coordinator.alertStore(),
         m_services.analytics, m_services.urlOpener, m_services.mapsApp, m_services.alerts, cardMap.clock(),
         distance, std::move(actions));
-    cardState->followPrice(cardMap.selectedParking());
+    cardState->followPrice(m_services.selection.marker());
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;
     Q_EMIT cardStateChanged();
@@ -83,8 +81,7 @@ void ParkingCardSlot::layersChanged()
         m_storeFollowsPrice = true;
         // The marker of the moment the card came, then each new one.
         const auto& cardStore = m_services.coordinator.store();
-        if (const auto& marker = cardStore.cardMap().selectedParking();
-            marker && cardStore.pOIParkingDetailsStore())
+        if (const auto& marker = m_services.selection.marker(); marker && cardStore.pOIParkingDetailsStore())
             cardStore.pOIParkingDetailsStore()->updateParking(marker);
     } else if (!cardShown) {
         m_storeFollowsPrice = false;

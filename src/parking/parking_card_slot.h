@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/card_map.h"
 #include "model/parking_sort_type.h"
 #include "parking/parking_filter_presenter.h"
 #include "parking/parking_search_time_picker_state.h"
@@ -66,6 +67,8 @@ public:
         kit::LumraAlert& alerts;
         // The card's store, as the parking family made it.
         const POIParkingDetailsStoreFactory& stores;
+        // The car park whose card is open, as the parking family keeps it.
+        const map::ParkingSelection& selection;
     };
 
     explicit ParkingCardSlot(Services services, QObject* parent = nullptr);

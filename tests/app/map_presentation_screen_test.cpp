@@ -1603,20 +1603,20 @@ TEST_F(MapPresentationScreenTest, AnOpenCarParkCardFollowsTheMapsSelectedCarPark
     makeScreen();
     auto details = std::make_shared<FollowingStore>();
     m_screen->store().setPOIParkingDetailsStore(details);
-    screenStore().setSelectedParkingAnnotation(carPark("1"));
+    m_screen->coordinator().selectParking(carPark("1"));
     EXPECT_TRUE(details->updates.isEmpty());
     m_screen->viewState().setPOIParkingDetailsCardPresented(true);
     m_scheduler.runOneTurn();
     ASSERT_TRUE(m_screen->controller()->layers().parkingCard);
     // The marker of the moment when the card came, then each new one; an empty selection is skipped.
-    screenStore().setSelectedParkingAnnotation(nullptr);
-    screenStore().setSelectedParkingAnnotation(carPark("2"));
+    m_screen->coordinator().selectParking(nullptr);
+    m_screen->coordinator().selectParking(carPark("2"));
     EXPECT_EQ(details->updates, (QStringList{"off_street_1", "off_street_2"}));
 
     // A closed card follows nothing.
     m_screen->viewState().setPOIParkingDetailsCardPresented(false);
     m_scheduler.runOneTurn();
-    screenStore().setSelectedParkingAnnotation(carPark("3"));
+    m_screen->coordinator().selectParking(carPark("3"));
     EXPECT_EQ(details->updates.size(), 2);
 }
 

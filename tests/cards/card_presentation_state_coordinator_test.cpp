@@ -32,7 +32,8 @@ protected:
 
 TEST_F(CoordinatorTest, AtSetUpEveryRuleTakesItsCurrentValueOnTheFirstTurnInSetUpOrder)
 {
-    // What the screen held before the coordinator came; the stop family's selection was shown on the map.
+    // What the screen held before the coordinator came; the stop and parking families' selections were
+    // shown on the map.
     using Planner = FakeJourneyPlannerStore;
     m_store->setJourneySearchStore(std::make_shared<Planner>());
     m_store->setPointOfInterestDetailsStore(std::make_shared<FakeStopDetailsStore>());
@@ -40,18 +41,20 @@ TEST_F(CoordinatorTest, AtSetUpEveryRuleTakesItsCurrentValueOnTheFirstTurnInSetU
     static_cast<map::CardMap&>(mapStore()).showStopSelection(selectedStop);
     selectedStop->select(stop("1"));
     m_store->setPOIParkingDetailsStore(std::make_shared<FakeParkingDetailsStore>());
-    mapStore().setSelectedParkingAnnotation(carPark("2"));
+    const auto selectedParking = std::make_shared<map::ParkingSelection>();
+    static_cast<map::CardMap&>(mapStore()).showParkingSelection(selectedParking);
+    selectedParking->select(carPark("2"));
     mapStore().setLastFilterActive(FilterPOIType::parking);
 
     watch(m_store->journeySearchStorePublisher(), "reset");
     watch(m_store->pointOfInterestDetailsStorePublisher(), "stop store dropped");
     watch(mapStore().selectedStopPublisher(), "stop deselected");
     watch(m_store->pOIParkingDetailsStorePublisher(), "car-park store dropped");
-    watch(mapStore().selectedParkingAnnotationPublisher(), "car park deselected");
+    watch(mapStore().selectedParkingPublisher(), "car park deselected");
     FlagLog flags(viewState(), m_log, {"dashboardCardPresented"});
     watch(mapStore().filterActivePublisher(), "filter restored");
 
-    auto families = app::cardFamilies();
+    auto families = app::cardFamilies(selectedParking);
     for (cards::CardFamily& family : families) {
         if (family.name == u"stop")
             family = stops::StopCardFlow::family(selectedStop);
@@ -198,7 +201,7 @@ TEST_F(CoordinatorTest, AStopClosesTheCarParkCardAndTheChosenPlaceAndOpensInItsA
     EXPECT_FALSE(m_banner.retryAction());
     EXPECT_FALSE(m_store->selectedSearchResult());
     EXPECT_TRUE(mapStore().pinOnMapAnnotations().isEmpty());
-    EXPECT_FALSE(mapStore().selectedParkingAnnotation());
+    EXPECT_FALSE(mapStore().selectedParking());
     EXPECT_EQ(mapStore().selectedStop(), tapped);
     ASSERT_EQ(m_stopFactory.made.size(), 1);
     EXPECT_EQ(m_stopFactory.made[0]->pointOfInterestId, "19");
@@ -299,7 +302,7 @@ TEST_F(CoordinatorTest, ACarParkOpensOnThePlannedStayBesideAnOpenStopCard)
     turn();
     EXPECT_EQ(takeLog(), QStringList{animated("pOIParkingDetailsCardPresented true")});
     EXPECT_FALSE(m_banner.isShowBanner());
-    EXPECT_EQ(mapStore().selectedParkingAnnotation(), park);
+    EXPECT_EQ(mapStore().selectedParking(), park);
     ASSERT_EQ(m_parkingFactory.made.size(), 1);
     const auto& made = *m_parkingFactory.made[0];
     EXPECT_EQ(made.pointOfInterestId, "off_street_7");
@@ -334,12 +337,12 @@ TEST_F(CoordinatorTest, TheOpenCarParkAgainOnlyHidesTheBannerAndAnotherReplacesI
     ASSERT_EQ(m_parkingFactory.made.size(), 2);
     EXPECT_EQ(m_parkingFactory.made[0]->cancelCount, 1);
     EXPECT_EQ(m_store->pOIParkingDetailsStore(), m_parkingFactory.made[1]);
-    EXPECT_EQ(mapStore().selectedParkingAnnotation(), other);
+    EXPECT_EQ(mapStore().selectedParking(), other);
 
     viewState().setPOIParkingDetailsCardPresented(false);
     turn();
     EXPECT_FALSE(m_store->pOIParkingDetailsStore());
-    EXPECT_FALSE(mapStore().selectedParkingAnnotation());
+    EXPECT_FALSE(mapStore().selectedParking());
 }
 
 } // namespace

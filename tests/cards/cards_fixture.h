@@ -287,6 +287,8 @@ protected:
     // Selects a stop, or none, in the stop family's selection, which the coordinator's stop flow handed
     // the map.
     void selectStop(const map::PointOfInterestAnnotationPtr& stop) { m_coordinator->selectStop(stop); }
+    // The same for a car park, in the parking family's selection.
+    void selectParking(const map::POIParkingAnnotationPtr& parking) { m_coordinator->selectParking(parking); }
     void turn() { m_scheduler.runOneTurn(); }
     void settle() { m_scheduler.runUntilIdle(); }
 

@@ -46,14 +46,14 @@ protected:
         viewState().setPointOfInterestDetailsCardPresented(true);
         viewState().setPOIParkingDetailsCardPresented(true);
         selectStop(stop("1"));
-        mapStore().setSelectedParkingAnnotation(carPark("2"));
+        selectParking(carPark("2"));
     }
     void expectStopAndCarParkCardsClosed()
     {
         EXPECT_FALSE(viewState().pointOfInterestDetailsCardPresented());
         EXPECT_FALSE(viewState().pOIParkingDetailsCardPresented());
         EXPECT_FALSE(mapStore().selectedStop());
-        EXPECT_FALSE(mapStore().selectedParkingAnnotation());
+        EXPECT_FALSE(mapStore().selectedParking());
     }
 
     QStringList m_log;

@@ -135,9 +135,9 @@ TEST_F(MapPresentationControllerTest, VisibilityRulesLayersAndTopSpace)
         selectStop(stop("1"));
         v.setPointOfInterestDetailsCardPresented(true);
     };
-    const auto carParkOpen = [](VS& v, CS& s) {
+    const auto carParkOpen = [this](VS& v, CS& s) {
         s.setPOIParkingDetailsStore(std::make_shared<FakeParkingDetailsStore>());
-        s.cardMap().selectParking(carPark("2"));
+        selectParking(carPark("2"));
         v.setPOIParkingDetailsCardPresented(true);
     };
     const auto journeyOpen = [](VS& v, CS& s) {

@@ -37,7 +37,7 @@ protected:
         mapStore().setSelectedSearchResult(place);
     }
     // A car park's card is open: a query that is not forced is skipped.
-    void openCarParkCard() { mapStore().setSelectedParkingAnnotation(carPark("9")); }
+    void openCarParkCard() { selectParking(carPark("9")); }
 };
 
 TEST_F(ParkingRulesTest, AtSetUpTheClosedPickersQueryTheKnownRegionAndResortOnce)
@@ -190,7 +190,7 @@ TEST_F(ParkingRulesTest, AChangedPlaceForcesAQueryAroundTheNewPlaceWhileParkingI
         mapStore().setSelectedSearchResult(c.after);
         settle();
         EXPECT_EQ(takeParkingQueries(), c.queries);
-        mapStore().setSelectedParkingAnnotation(nullptr);
+        selectParking(nullptr);
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(ClusteredParking, CarParksOfOnePriceAreEachDrawnAsTheirOwn)
         carPark("f", -37.86, 145.01, OffStreetParking::closed, 5),
     };
     for (const POIParkingAnnotationPtr& selected : {POIParkingAnnotationPtr(), all[1]}) {
-        store().setSelectedParkingAnnotation(selected);
+        selectParking(selected);
         m_layers->addPOIs(all);
         const mapkit::GeoJsonSource* drawn = style().source(source);
         ASSERT_TRUE(drawn);
@@ -156,7 +156,7 @@ TEST_F(ClusteredParking, TheSelectedCarParkHasTheSelectedIconAndALargerRaisedPri
     const QList<POIParkingAnnotationPtr> all{cheap, dear, closed};
 
     for (const auto& selected : all) {
-        store().setSelectedParkingAnnotation(selected);
+        selectParking(selected);
         m_layers->addPOIs(all);
         for (const auto& item : all) {
             const QJsonObject p = featureOf(item->pointID()).properties;
@@ -165,16 +165,16 @@ TEST_F(ClusteredParking, TheSelectedCarParkHasTheSelectedIconAndALargerRaisedPri
             EXPECT_EQ(p.contains("offset"), item == selected);
         }
     }
-    store().setSelectedParkingAnnotation(cheap);
+    selectParking(cheap);
     m_layers->addPOIs(all);
     EXPECT_EQ(featureOf("off_street_cheap").properties.value("noteFontSize").toInt(), 16);
-    store().setSelectedParkingAnnotation(dear);
+    selectParking(dear);
     m_layers->addPOIs(all);
     EXPECT_EQ(featureOf("off_street_dear").properties.value("noteFontSize").toInt(), 12);
     EXPECT_EQ(featureOf("off_street_cheap").properties.value("noteFontSize").toInt(), 12); // unselected, < 4
 
     // A fresh marker of the same car park (a new answer) is still the selected one.
-    store().setSelectedParkingAnnotation(carPark("dear", -37.82, 144.97));
+    selectParking(carPark("dear", -37.82, 144.97));
     m_layers->addPOIs(all);
     EXPECT_EQ(featureOf("off_street_dear").properties.value("type").toString(), "rate_selected");
 }

@@ -55,20 +55,11 @@ public:
     }
 
 private:
-    // The markers for the layers; the open car park becomes its fresh marker.
+    // The markers for the layers; the open car park becomes its fresh marker. Never an answer around the
+    // user: the nearest car park is not brought into view.
     void hand(const map::MapStore::ParkingList& list)
     {
-        m_store.setParkingAnswerTooLarge(false);
-        m_store.setPOIParkingAnnotations(list);
-        if (const auto selected = m_store.selectedParkingAnnotation()) {
-            for (const auto& item : list) {
-                if (item->pointID() == selected->pointID()) {
-                    m_store.setSelectedParkingAnnotation(item);
-                    break;
-                }
-            }
-        }
-        m_store.setRegionQuery(map::MapStore::RegionQuery::loaded());
+        static_cast<map::MapArea&>(m_store).receiveParking(list, false);
     }
 
     // As the app writes a stay's ends in a query.

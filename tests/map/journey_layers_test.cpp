@@ -345,14 +345,14 @@ TEST_F(JourneyLayersTest, AFilterSetsTheStyleTypeAndClearsTheSelectionThatDoesNo
             std::make_shared<PointOfInterestAnnotation>(model::PointOfInterestType::bus_stop, "s");
         const auto carPark = maptest::carPark("c", -37.8, 144.9);
         selectStop(stop);
-        store().setSelectedParkingAnnotation(carPark);
+        selectParking(carPark);
         store().setMapType(c.type == MapStoreType::cycling ? MapStoreType::publicTransport
                                                            : MapStoreType::cycling);
         store().setFilterActive(c.filter);
         m_scheduler.runUntilIdle();
         EXPECT_EQ(store().mapType(), c.type);
         EXPECT_EQ(store().selectedStop() == stop, c.keepsStop);
-        EXPECT_EQ(store().selectedParkingAnnotation() == carPark, c.keepsCarPark);
+        EXPECT_EQ(store().selectedParking() == carPark, c.keepsCarPark);
         EXPECT_EQ(m_host->refreshes, refreshesBefore + ++n);
     }
 }

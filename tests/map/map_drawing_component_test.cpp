@@ -169,7 +169,7 @@ TEST_F(MapDrawingComponentTest, ScreenshotsOfTheParkingViewInBothAppearances)
     const QList<POIParkingAnnotationPtr> parking = cityParking();
     store().setActiveMap(FilterPOIType::parking);
     store().setPOIParkingAnnotations(parking);
-    store().setSelectedParkingAnnotation(parking[7]); // the cheap one
+    selectParking(parking[7]); // the cheap one
     m_scheduler.runUntilIdle();
     engine.setCamera({mapkit::LatLng{centreLatitude, centreLongitude}, mapkit::EdgeInsets{}, 13.6, 0, 0});
     m_scheduler.runUntilIdle();

@@ -205,6 +205,61 @@ TEST_F(MapStoreState, TheSelectedStopIsTheHandedSelectionsNoneBeforeAndNothingAf
     EXPECT_EQ(published.size(), 6);
 }
 
+TEST_F(MapStoreState, TheSelectedCarParkIsTheHandedSelectionsAndAnAnswerSwapsInItsFreshMarker)
+{
+    const auto carPark = [](const QString& id) {
+        return std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, id);
+    };
+    auto store = makeStore();
+    auto& area = static_cast<MapArea&>(*store);
+    QStringList log;
+    const auto name = [](const POIParkingAnnotationPtr& marker) {
+        return marker ? marker->pointID() : QStringLiteral("none");
+    };
+    rx::CancellableSet recording;
+    recording.insert(store->selectedParkingPublisher().sink([&](const POIParkingAnnotationPtr& marker) {
+        log.append(QStringLiteral("car park ") + name(marker));
+    }));
+    // A map no parking family hands a selection: no car park, none to swap in, none to let go.
+    area.receiveParking({carPark("a")}, false);
+    store->followFilter(FilterPOIType::public_transport);
+    EXPECT_FALSE(area.selectedParking());
+    EXPECT_EQ(log, QStringList{"car park none"});
+
+    // Handed late, its car park reaches those who came first, after the store's will-change.
+    recording.insert(store->objectWillChange().sink(
+        [&](rx::Unit) { log.append(QStringLiteral("will change from ") + name(store->selectedParking())); }));
+    recording.insert(store->pOIParkingAnnotationsPublisher().dropFirst().sink(
+        [&](const MapArea::OptionalParkingList&) { log.append(QStringLiteral("markers")); }));
+    recording.insert(store->regionQueryPublisher().dropFirst().sink([&](const MapStore::RegionQuery& query) {
+        if (query.isLoaded())
+            log.append(QStringLiteral("loaded"));
+    }));
+    const auto selection = std::make_shared<ParkingSelection>();
+    const auto old = carPark("a");
+    selection->select(old);
+    static_cast<CardMap&>(*store).showParkingSelection(selection);
+    EXPECT_EQ(log.mid(1), (QStringList{"will change from none", "car park a"}));
+    log.clear();
+
+    // An answer with the same car park: its fresh marker goes into the family's selection, after the
+    // markers and before the loaded state. One without it leaves the selection be.
+    const auto fresh = carPark("a");
+    area.receiveParking({carPark("b"), fresh}, false);
+    EXPECT_EQ(selection->marker(), fresh);
+    area.receiveParking({carPark("b")}, false);
+    EXPECT_EQ(selection->marker(), fresh);
+    EXPECT_EQ(log, (QStringList{"will change from a", "markers", "will change from a", "car park a",
+                                "will change from a", "loaded", "will change from a", "markers",
+                                "will change from a", "loaded"}));
+
+    // Only the parking layer keeps it.
+    store->followFilter(FilterPOIType::parking);
+    EXPECT_EQ(store->selectedParking(), fresh);
+    store->followFilter(FilterPOIType::petrol);
+    EXPECT_FALSE(selection->marker());
+}
+
 TEST_F(MapStoreState, FavouritePinsAreRebuiltAsOneChange)
 {
     store().rebuildFavouriteAnnotationsItem();

@@ -371,7 +371,7 @@ TEST_F(MapViewControllerTest, ANewAvailableTopSpaceBringsTheSelectionIntoTheSpac
         std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::on_street, "on_street_1");
     street->multiPolygonPoints =
         QList<QList<mapkit::LatLng>>{{{-37.810, 144.960}, {-37.812, 144.962}}, {{-37.815, 144.965}}};
-    store().setSelectedParkingAnnotation(street);
+    selectParking(street);
     controller().setAvailableTopSpace(400);
     m_scheduler.advance(600);
     for (const mapkit::LatLng& p : {mapkit::LatLng{-37.810, 144.960}, mapkit::LatLng{-37.815, 144.965}}) {
@@ -381,7 +381,7 @@ TEST_F(MapViewControllerTest, ANewAvailableTopSpaceBringsTheSelectionIntoTheSpac
     }
 
     // A searched place: only when the space changes.
-    store().setSelectedParkingAnnotation(nullptr);
+    selectParking(nullptr);
     store().setSelectedSearchResult(place("p", -37.82, 144.98));
     controller().setAvailableTopSpace(400);
     m_scheduler.advance(600);

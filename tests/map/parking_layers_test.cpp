@@ -20,7 +20,7 @@ protected:
     {
         open(styleLayers);
         m_layers = std::make_unique<ParkingLayers>(*m_host, m_location);
-        m_layers->setupSelectedParkingAnnotationSubscribers(m_cancellables);
+        m_layers->setupSelectedParkingSubscribers(m_cancellables);
         m_layers->setupPOIParkingAnnotationsSubscribers(m_cancellables);
         m_layers->setUpMakeNearestParkingVisiblePublisher(m_cancellables);
         m_scheduler.runUntilIdle();
@@ -105,7 +105,7 @@ TEST_F(ParkingLayersTest, EachStretchIsALineOrAreaAndTheSelectedOneGetsItsIconPo
     for (const auto& [selected, icon] :
          {std::pair{line, "availabilityLikely_selected"}, std::pair{area, "busy_selected"},
           std::pair{bare, "notprovidedOnStreet_selected"}}) {
-        store().setSelectedParkingAnnotation(selected);
+        selectParking(selected);
         m_layers->addOnStreetLines({line, area, bare});
         const mapkit::FeatureList now = *features(onStreet);
         const auto point = std::find_if(now.cbegin(), now.cend(), [](const mapkit::Feature& f) {
@@ -243,25 +243,25 @@ TEST_F(ParkingLayersTest, SelectionRedrawsTheParkingAndClosingACardReturnsToTheC
     const auto s = street("s", -37.812, 144.96, ParkingAvailabilityType::full);
     publish({a, b, s});
 
-    store().setSelectedParkingAnnotation(s);
+    selectParking(s);
     m_scheduler.runUntilIdle();
     EXPECT_TRUE(featureIds(onStreet).contains("subOnStreet_on_street_s"));
 
     m_engine.setCamera({mapkit::LatLng{-37.7, 144.8}, std::nullopt, 13, 20, 0});
-    store().setSelectedParkingAnnotation(a);
+    selectParking(a);
     m_scheduler.runUntilIdle();
     EXPECT_FALSE(featureIds(onStreet).contains("subOnStreet_on_street_s"));
     EXPECT_EQ(features(carParks)->at(0).properties.value("type").toString(), "rate_selected");
     // From one car park to another, and closing the card without a chosen place: the camera stays.
-    store().setSelectedParkingAnnotation(nullptr);
+    selectParking(nullptr);
     m_scheduler.advance(600);
     EXPECT_EQ(m_engine.cameraState().center, (mapkit::LatLng{-37.7, 144.8}));
     EXPECT_EQ(features(carParks)->at(0).properties.value("type").toString(), "rate");
 
     store().setSelectedSearchResult(place("p", -37.83, 144.97));
-    store().setSelectedParkingAnnotation(b);
+    selectParking(b);
     m_scheduler.runUntilIdle();
-    store().setSelectedParkingAnnotation(nullptr);
+    selectParking(nullptr);
     m_scheduler.runOneTurn();
     m_scheduler.advance(499);
     EXPECT_NE(m_engine.cameraState().center, (mapkit::LatLng{-37.83, 144.97}));

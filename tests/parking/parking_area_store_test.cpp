@@ -140,7 +140,7 @@ TEST_F(ParkingQuery, NearbyModeNeedsAPositionAndLastsUntilAnAnswer)
 
 TEST_F(ParkingQuery, AnOpenCarParkCardHoldsTheQueryUnlessForced)
 {
-    store().setSelectedParkingAnnotation(
+    selectParking(
         std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_P-301"));
     rest();
     area().retryFetchPOIParking(false, false);
@@ -190,12 +190,12 @@ TEST_F(ParkingQuery, TheSelectedParkingBecomesItsFreshMarker)
 {
     const auto old =
         std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_P-302");
-    store().setSelectedParkingAnnotation(old);
+    selectParking(old);
     area().retryFetchPOIParking(false, true);
     answerParking(maptest::readFixture("parking-locations/map_layer.json"));
-    ASSERT_TRUE(store().selectedParkingAnnotation());
-    EXPECT_NE(store().selectedParkingAnnotation(), old);
-    EXPECT_EQ(store().selectedParkingAnnotation(), store().pOIParkingAnnotations()->at(1));
+    ASSERT_TRUE(store().selectedParking());
+    EXPECT_NE(store().selectedParking(), old);
+    EXPECT_EQ(store().selectedParking(), store().pOIParkingAnnotations()->at(1));
 }
 
 TEST_F(ParkingQuery, AFailureKeepsTheMarkersAndEndsNearbyMode)
@@ -308,8 +308,7 @@ TEST_F(ParkingQuery, TheLoadErrorRetryRunsTheQueryOfTheChosenFilter)
 
     // Not forced past an open car park's card, and nothing without a region.
     m_data.parking.clear();
-    store().setSelectedParkingAnnotation(
-        std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_1"));
+    selectParking(std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_1"));
     store().retryRegionQuery();
     EXPECT_TRUE(m_data.parking.isEmpty());
     store().setLastFilterActive(FilterPOIType::public_transport);
