@@ -6,7 +6,6 @@
 #include "platform/console.h"
 #include "platform/geodesic.h"
 #include "rx/combine_latest.h"
-#include "rx/just.h"
 #include "rx/scheduler.h"
 
 #include <QHash>
@@ -113,44 +112,6 @@ std::optional<mapkit::StyleUri> MapStore::styleURLFor(kit::Appearance appearance
     return mapkit::StyleUri::fromString(text);
 }
 
-PointOfInterestAnnotationPtr MapStore::selectedStop() const
-{
-    const auto& selection = m_stopSelection.value();
-    return selection ? selection->marker() : nullptr;
-}
-
-rx::Publisher<PointOfInterestAnnotationPtr> MapStore::selectedStopPublisher() const
-{
-    // The selection may outlive the store; what the store published ends with it.
-    return m_stopSelection.publisher()
-        .map([self = QPointer<const MapStore>(this)](const std::shared_ptr<StopSelection>& selection)
-                 -> rx::Publisher<PointOfInterestAnnotationPtr> {
-            if (selection)
-                return selection->publisher().filter(
-                    [self](const PointOfInterestAnnotationPtr&) { return !self.isNull(); });
-            return rx::Just<PointOfInterestAnnotationPtr>(nullptr);
-        })
-        .switchToLatest();
-}
-
-void MapStore::showStopSelection(const std::shared_ptr<StopSelection>& selection)
-{
-    if (selection == m_stopSelection.value())
-        return;
-    if ((selection ? selection->marker() : nullptr) != selectedStop())
-        sendObjectWillChange();
-    // What redraws on the store's changes follows the selection's too.
-    m_stopSelectionWillChange = rx::Cancellable();
-    if (selection) {
-        m_stopSelectionWillChange =
-            selection->objectWillChange().sink([self = QPointer<MapStore>(this)](rx::Unit) {
-                if (self)
-                    self->sendObjectWillChange();
-            });
-    }
-    m_stopSelection.send(selection);
-}
-
 void MapStore::setActiveMap(FilterPOIType mapType)
 {
     setLastFilterActive(mapType);
@@ -163,13 +124,11 @@ void MapStore::followFilter(FilterPOIType filter)
     case FilterPOIType::cycling:
         setMapType(MapStoreType::cycling);
         setSelectedParkingAnnotation(nullptr);
-        if (const auto& stops = m_stopSelection.value())
-            stops->letGo();
+        m_stopSelection.letGo();
         break;
     case FilterPOIType::parking:
         setMapType(MapStoreType::publicTransport);
-        if (const auto& stops = m_stopSelection.value())
-            stops->letGo();
+        m_stopSelection.letGo();
         break;
     case FilterPOIType::none:
     case FilterPOIType::petrol:

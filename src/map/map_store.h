@@ -196,8 +196,11 @@ public:
     // The stop whose card is open, as the selection handed by the stop family holds it; none until one
     // is handed. Its publisher replays it, then tells every write of the selection, and the marker of a
     // selection handed later.
-    PointOfInterestAnnotationPtr selectedStop() const;
-    rx::Publisher<PointOfInterestAnnotationPtr> selectedStopPublisher() const;
+    PointOfInterestAnnotationPtr selectedStop() const { return m_stopSelection.marker(); }
+    rx::Publisher<PointOfInterestAnnotationPtr> selectedStopPublisher() const
+    {
+        return m_stopSelection.publisher();
+    }
 
     // A filter chip: sets lastFilterActive, then filterActive.
     void setActiveMap(FilterPOIType mapType);
@@ -281,7 +284,10 @@ private:
     }
 
     // The map under the cards, as the card flows reach it.
-    void showStopSelection(const std::shared_ptr<StopSelection>& selection) override;
+    void showStopSelection(const std::shared_ptr<StopSelection>& selection) override
+    {
+        m_stopSelection.hand(selection);
+    }
     void choosePlace(const LocationSearchResultPtr& place) override { setSelectedSearchResult(place); }
     void selectParking(const POIParkingAnnotationPtr& parking) override
     {
@@ -356,9 +362,8 @@ private:
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;
     rx::CancellableSet m_cancellables;
-    // The stop family's selection, once handed, and its will-change notices, which are the store's.
-    rx::CurrentValueSubject<std::shared_ptr<StopSelection>> m_stopSelection;
-    rx::Cancellable m_stopSelectionWillChange;
+    // The stop family's selection, once handed; its will-change notices are the store's.
+    HandedSelection<PointOfInterestAnnotationPtr> m_stopSelection{*this};
 };
 
 } // namespace map
