@@ -11,6 +11,7 @@
 #include "cards/parking_query.h"
 #include "cards/stop_details_store_factory.h"
 #include "map/map_area.h"
+#include "map/pin_on_map_annotation.h"
 #include "map/point_of_interest_annotation.h"
 #include "model/coordinate.h"
 #include "model/favourite_item.h"
@@ -78,6 +79,10 @@ public:
         // Selects a stop, or the same one again so that the map sees a change inside it; nothing without a
         // stop family.
         virtual void selectStop(const map::PointOfInterestAnnotationPtr& stop) = 0;
+        // The dropped pin and the search results shown on the map, as the search family keeps them, and
+        // their replacement; none and nothing without a search family.
+        virtual QList<map::PinOnMapAnnotationPtr> pins() const = 0;
+        virtual void setPins(const QList<map::PinOnMapAnnotationPtr>& pins) = 0;
 
     protected:
         ~Core() = default;
@@ -90,6 +95,9 @@ public:
         // again tells the map of a change inside it).
         std::function<map::PointOfInterestAnnotationPtr()> selectedStop;
         std::function<void(const map::PointOfInterestAnnotationPtr&)> selectStop;
+        // The pins on the map, as the search family keeps them, and their replacement.
+        std::function<QList<map::PinOnMapAnnotationPtr>()> pins;
+        std::function<void(const QList<map::PinOnMapAnnotationPtr>&)> setPins;
         std::function<void()> hidePinOnMapDetailPopup;
         std::function<void(const model::FavouriteItem&, bool)> presentFavouriteItemOnMap;
         std::function<void(const model::FavouriteItem&)> quickSelectFavouriteItemForRouting;

@@ -109,6 +109,17 @@ void CardPresentationStateCoordinator::selectStop(const map::PointOfInterestAnno
         m_steps.selectStop(stop);
 }
 
+QList<map::PinOnMapAnnotationPtr> CardPresentationStateCoordinator::pins() const
+{
+    return m_steps.pins ? m_steps.pins() : QList<map::PinOnMapAnnotationPtr>();
+}
+
+void CardPresentationStateCoordinator::setPins(const QList<map::PinOnMapAnnotationPtr>& pins)
+{
+    if (m_steps.setPins)
+        m_steps.setPins(pins);
+}
+
 std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
 {
     return m_steps.pointOfInterestDetailsRetryAction ? m_steps.pointOfInterestDetailsRetryAction()

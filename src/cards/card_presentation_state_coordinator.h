@@ -68,6 +68,10 @@ public:
     // Selects a stop on the map, or the same one again so that the map sees a change inside it; nothing
     // without a stop family.
     void selectStop(const map::PointOfInterestAnnotationPtr& stop) override;
+    // The dropped pin and the search results shown on the map, as the search family keeps them, and
+    // their replacement; none and nothing without a search family.
+    QList<map::PinOnMapAnnotationPtr> pins() const override;
+    void setPins(const QList<map::PinOnMapAnnotationPtr>& pins) override;
 
     // Clears the chosen place and closes its card; unless results are shown on the map, also removes
     // the dropped pins and redraws the favourite pins.

@@ -30,6 +30,9 @@ namespace map {
 
 // The stop whose card is open, kept by the stop family.
 using StopSelection = MarkerSelection<PointOfInterestAnnotationPtr>;
+// The dropped pin and the search results shown on the map, kept by the search family; letting go
+// removes them all.
+using ShownPins = MarkerSelection<QList<PinOnMapAnnotationPtr>>;
 
 // What the card flows reach of the map under the cards: the stop, place and pins the cards show on it,
 // the favourite pins, the long press that drops a pin, the layer shown and the one the user chose, the
@@ -61,9 +64,10 @@ public:
     virtual void selectParking(const POIParkingAnnotationPtr& parking) = 0;
     virtual const rx::Publisher<POIParkingAnnotationPtr>& selectedParkingPublisher() const = 0;
 
-    // The dropped pin and the search results shown on the map.
-    virtual const QList<PinOnMapAnnotationPtr>& pins() const = 0;
-    virtual void setPins(const QList<PinOnMapAnnotationPtr>& pins) = 0;
+    // The search family's pins, handed as its flow is made: the map draws them and brings them into view,
+    // and the chosen place's marker waits while there are any. Until then there are none; handing the
+    // pins held again changes nothing.
+    virtual void showPins(const std::shared_ptr<ShownPins>& pins) = 0;
     // Publishes the favourite pins again so that they are redrawn.
     virtual void reloadFavouritePins() = 0;
     // One new favourite pin per favourite place, as one change.

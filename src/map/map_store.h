@@ -48,9 +48,9 @@ namespace map {
 // active filter, the visible region, the style type and a few layout switches, and the stops and parking
 // markers the stop and parking sides hand it for the regions it publishes. The map view draws from it and
 // writes the region and the heading back; the cards, the map screen and the dashboard read and write the
-// selections and switches. The selected stop is the stop family's: the store draws the selection it is
-// handed (showStopSelection) and keeps none of its own. Everything runs on the main loop; query answers
-// arrive on a later turn of it.
+// selections and switches. The selected stop is the stop family's and the pins are the search family's:
+// the store draws what it is handed (showStopSelection, showPins) and keeps none of its own. Everything
+// runs on the main loop; query answers arrive on a later turn of it.
 class MapStore : public QObject,
                  public rx::ObservableObject,
                  public MapArea,
@@ -88,8 +88,6 @@ public:
     RX_PUBLISHED(int, favouriteStopsRevision, setFavouriteStopsRevision, 0)
     // Every parking marker of the last parking answer.
     RX_PUBLISHED(OptionalParkingList, pOIParkingAnnotations, setPOIParkingAnnotations)
-    // The dropped pin and the search results shown on the map.
-    RX_PUBLISHED(QList<PinOnMapAnnotationPtr>, pinOnMapAnnotations, setPinOnMapAnnotations)
     // One pin per favourite place (rebuildFavouriteAnnotationsItem()).
     RX_PUBLISHED(QList<FavouriteItemAnnotationPtr>, favouriteItemsAnnotations, setFavouriteItemsAnnotations)
     RX_PUBLISHED(std::optional<FromTo>, fromToCoordinates, setFromToCoordinates)
@@ -201,6 +199,10 @@ public:
     {
         return m_stopSelection.publisher();
     }
+    // The dropped pin and the search results shown on the map, as the pins handed by the search family
+    // hold them; none until they are handed. Its publisher replays them, then tells every write.
+    QList<PinOnMapAnnotationPtr> pins() const { return m_pins.marker(); }
+    rx::Publisher<QList<PinOnMapAnnotationPtr>> pinsPublisher() const { return m_pins.publisher(); }
 
     // A filter chip: sets lastFilterActive, then filterActive.
     void setActiveMap(FilterPOIType mapType);
@@ -288,6 +290,7 @@ private:
     {
         m_stopSelection.hand(selection);
     }
+    void showPins(const std::shared_ptr<ShownPins>& pins) override { m_pins.hand(pins); }
     void choosePlace(const LocationSearchResultPtr& place) override { setSelectedSearchResult(place); }
     void selectParking(const POIParkingAnnotationPtr& parking) override
     {
@@ -297,8 +300,6 @@ private:
     {
         return selectedParkingAnnotationPublisher();
     }
-    const QList<PinOnMapAnnotationPtr>& pins() const override { return pinOnMapAnnotations(); }
-    void setPins(const QList<PinOnMapAnnotationPtr>& pins) override { setPinOnMapAnnotations(pins); }
     void reloadFavouritePins() override { reloadFavouriteAnnotations(); }
     void rebuildFavouritePins() override { rebuildFavouriteAnnotationsItem(); }
     bool allowsLongPress() const override { return shouldAllowLongPress(); }
@@ -362,8 +363,10 @@ private:
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;
     rx::CancellableSet m_cancellables;
-    // The stop family's selection, once handed; its will-change notices are the store's.
+    // The stop family's selection and the search family's pins, once handed; their will-change notices
+    // are the store's.
     HandedSelection<PointOfInterestAnnotationPtr> m_stopSelection{*this};
+    HandedSelection<QList<PinOnMapAnnotationPtr>> m_pins{*this};
 };
 
 } // namespace map

@@ -287,6 +287,8 @@ protected:
     // Selects a stop, or none, in the stop family's selection, which the coordinator's stop flow handed
     // the map.
     void selectStop(const map::PointOfInterestAnnotationPtr& stop) { m_coordinator->selectStop(stop); }
+    // Puts pins on the map as the search family does, in the pins the coordinator's pin flow handed it.
+    void setPins(const QList<map::PinOnMapAnnotationPtr>& pins) { m_coordinator->setPins(pins); }
     void turn() { m_scheduler.runOneTurn(); }
     void settle() { m_scheduler.runUntilIdle(); }
 
