@@ -12,6 +12,7 @@
 #include "cards/stop_details_store_factory.h"
 #include "map/map_area.h"
 #include "map/poi_parking_annotation.h"
+#include "map/pin_on_map_annotation.h"
 #include "map/point_of_interest_annotation.h"
 #include "model/coordinate.h"
 #include "model/favourite_item.h"
@@ -83,6 +84,10 @@ public:
         // none and nothing without a parking family.
         virtual map::POIParkingAnnotationPtr selectedParking() const = 0;
         virtual void selectParking(const map::POIParkingAnnotationPtr& parking) = 0;
+        // The dropped pin and the search results shown on the map, as the search family keeps them, and
+        // their replacement; none and nothing without a search family.
+        virtual QList<map::PinOnMapAnnotationPtr> pins() const = 0;
+        virtual void setPins(const QList<map::PinOnMapAnnotationPtr>& pins) = 0;
 
     protected:
         ~Core() = default;
@@ -98,6 +103,9 @@ public:
         // The car park whose card is open, as the parking family keeps it, and the choice of one.
         std::function<map::POIParkingAnnotationPtr()> selectedParking;
         std::function<void(const map::POIParkingAnnotationPtr&)> selectParking;
+        // The pins on the map, as the search family keeps them, and their replacement.
+        std::function<QList<map::PinOnMapAnnotationPtr>()> pins;
+        std::function<void(const QList<map::PinOnMapAnnotationPtr>&)> setPins;
         std::function<void()> hidePinOnMapDetailPopup;
         std::function<void(const model::FavouriteItem&, bool)> presentFavouriteItemOnMap;
         std::function<void(const model::FavouriteItem&)> quickSelectFavouriteItemForRouting;

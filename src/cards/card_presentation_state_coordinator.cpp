@@ -120,6 +120,17 @@ void CardPresentationStateCoordinator::selectParking(const map::POIParkingAnnota
         m_steps.selectParking(parking);
 }
 
+QList<map::PinOnMapAnnotationPtr> CardPresentationStateCoordinator::pins() const
+{
+    return m_steps.pins ? m_steps.pins() : QList<map::PinOnMapAnnotationPtr>();
+}
+
+void CardPresentationStateCoordinator::setPins(const QList<map::PinOnMapAnnotationPtr>& pins)
+{
+    if (m_steps.setPins)
+        m_steps.setPins(pins);
+}
+
 std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
 {
     return m_steps.pointOfInterestDetailsRetryAction ? m_steps.pointOfInterestDetailsRetryAction()

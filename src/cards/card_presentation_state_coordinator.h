@@ -72,6 +72,10 @@ public:
     // none and nothing without a parking family.
     map::POIParkingAnnotationPtr selectedParking() const override;
     void selectParking(const map::POIParkingAnnotationPtr& parking) override;
+    // The dropped pin and the search results shown on the map, as the search family keeps them, and
+    // their replacement; none and nothing without a search family.
+    QList<map::PinOnMapAnnotationPtr> pins() const override;
+    void setPins(const QList<map::PinOnMapAnnotationPtr>& pins) override;
 
     // Clears the chosen place and closes its card; unless results are shown on the map, also removes
     // the dropped pins and redraws the favourite pins.

@@ -44,9 +44,8 @@ void MapPresentationActions::resetToShowDashboard()
     m_viewState.setEditFavoutiteItemCardPresented(false);
     m_viewState.setIsAddNewFavouriteViaLocationSearch(false);
     m_store.setJourneySearchStore(nullptr);
-    auto& cardMap = m_store.cardMap();
-    cardMap.setPins({});
-    cardMap.reloadFavouritePins();
+    m_coordinator.setPins({});
+    m_store.cardMap().reloadFavouritePins();
 }
 
 void MapPresentationActions::backToDestinationOrJourneySearch()
@@ -83,9 +82,8 @@ void MapPresentationActions::routeToDestination(const LocationSearchResultPtr& s
     m_viewState.setFindingOnMapPresented(false);
     m_viewState.setPointOfInterestDetailsCardPresented(false);
     m_viewState.setPOIParkingDetailsCardPresented(false);
-    auto& cardMap = m_store.cardMap();
-    cardMap.setPins({});
-    cardMap.reloadFavouritePins();
+    m_coordinator.setPins({});
+    m_store.cardMap().reloadFavouritePins();
     m_viewState.presentJourneySearchView().send({source, target});
 }
 
@@ -208,12 +206,11 @@ void MapPresentationActions::closeChosenPlace()
     if (!place)
         return;
     m_store.setSelectedSearchResult(nullptr);
-    auto& cardMap = m_store.cardMap();
-    auto pins = cardMap.pins();
+    auto pins = m_coordinator.pins();
     pins.removeIf(
         [id = place->id()](const map::PinOnMapAnnotationPtr& pin) { return pin && pin->pointId() == id; });
-    cardMap.setPins(pins);
-    cardMap.reloadFavouritePins();
+    m_coordinator.setPins(pins);
+    m_store.cardMap().reloadFavouritePins();
 }
 
 void MapPresentationActions::backFromResultsOnMap()

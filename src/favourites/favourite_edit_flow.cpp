@@ -45,9 +45,8 @@ void FavouriteEditFlow::runFavouriteAction(FavouriteItemAction action)
 
 void FavouriteEditFlow::abandonNewFavourite()
 {
-    auto& cardMap = m_store.cardMap();
-    cardMap.setPins({});
-    cardMap.reloadFavouritePins();
+    m_coordinator.setPins({});
+    m_store.cardMap().reloadFavouritePins();
     m_actions.backToDestinationOrJourneySearch();
 }
 

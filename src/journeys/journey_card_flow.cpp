@@ -160,7 +160,7 @@ void JourneyCardFlow::presentPickerDateTimeView()
 void JourneyCardFlow::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
 {
     auto& cardMap = m_store.cardMap();
-    cardMap.setPins({});
+    m_core.setPins({});
     m_core.presentFavouriteItemOnMap(item, false);
     const auto chosen = std::make_shared<model::FavouriteItem>(item);
     m_store.setSelectedSearchResult(chosen);

@@ -32,6 +32,9 @@ namespace map {
 using StopSelection = MarkerSelection<PointOfInterestAnnotationPtr>;
 // The car park whose card is open, kept by the parking family.
 using ParkingSelection = MarkerSelection<POIParkingAnnotationPtr>;
+// The dropped pin and the search results shown on the map, kept by the search family; letting go
+// removes them all.
+using ShownPins = MarkerSelection<QList<PinOnMapAnnotationPtr>>;
 
 // What the card flows reach of the map under the cards: the stop, car park, place and pins the cards show
 // on it, the favourite pins, the long press that drops a pin, the layer shown and the one the user chose,
@@ -64,9 +67,10 @@ public:
     // nothing.
     virtual void showParkingSelection(const std::shared_ptr<ParkingSelection>& selection) = 0;
 
-    // The dropped pin and the search results shown on the map.
-    virtual const QList<PinOnMapAnnotationPtr>& pins() const = 0;
-    virtual void setPins(const QList<PinOnMapAnnotationPtr>& pins) = 0;
+    // The search family's pins, handed as its flow is made: the map draws them and brings them into view,
+    // and the chosen place's marker waits while there are any. Until then there are none; handing the
+    // pins held again changes nothing.
+    virtual void showPins(const std::shared_ptr<ShownPins>& pins) = 0;
     // Publishes the favourite pins again so that they are redrawn.
     virtual void reloadFavouritePins() = 0;
     // One new favourite pin per favourite place, as one change.

@@ -102,7 +102,7 @@ void JourneyLayers::setupChosenPlaceSubscriber(rx::CancellableSet& cancellables)
                                 MapDrawingHost& host = self->m_host;
                                 MapStore* store = host.store();
                                 // Pins on the map stand for the search: the chosen place waits.
-                                if (store && !store->pinOnMapAnnotations().isEmpty())
+                                if (store && !store->pins().isEmpty())
                                     return;
                                 mapkit::PointAnnotationManager* manager =
                                     store ? host.annotationManagers().searchDestinationResultAnnotationManager
@@ -308,7 +308,7 @@ void JourneyLayers::setupPinOnMapAnnotationsSubscribers(rx::CancellableSet& canc
         return;
     const QPointer<JourneyLayers> self(this);
     cancellables.insert(
-        store->pinOnMapAnnotationsPublisher()
+        store->pinsPublisher()
             .removeDuplicates(&samePins)
             .receiveOn(rx::Scheduler::main())
             .sink([self](const PinList& pins) {

@@ -129,7 +129,7 @@ void MapGestureHandler::annotationManagerDidDetectTappedAnnotations(
             if (auto* subject = m_controller.selectedFavouriteItemAnnotation())
                 subject->send(favourite);
     } else if (&manager == managers.pinOnMapAnnotationManager) {
-        const auto pin = firstWithId(store->pinOnMapAnnotations(), id);
+        const auto pin = firstWithId(store->pins(), id);
         if (pin)
             if (auto* subject = m_controller.selectedPinOnMapAnnotation())
                 subject->send(MapViewSubjects::PinSelection{pin, true});

@@ -523,7 +523,7 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
             }
         } else if (marker.sourceId == pinSource) {
             if (!pins)
-                pins = byAnnotationId(store->pinOnMapAnnotations());
+                pins = byAnnotationId(store->pins());
             const auto pin = pins->value(id);
             if (!pin)
                 continue;

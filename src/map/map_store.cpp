@@ -142,6 +142,21 @@ void MapStore::showParkingSelection(const std::shared_ptr<ParkingSelection>& sel
     m_parkingSelection.hand(selection, selectionWillChange());
 }
 
+QList<PinOnMapAnnotationPtr> MapStore::pins() const
+{
+    return m_pins.marker();
+}
+
+rx::Publisher<QList<PinOnMapAnnotationPtr>> MapStore::pinsPublisher() const
+{
+    return m_pins.publisher(this);
+}
+
+void MapStore::showPins(const std::shared_ptr<ShownPins>& pins)
+{
+    m_pins.hand(pins, selectionWillChange());
+}
+
 std::function<void()> MapStore::selectionWillChange()
 {
     // What redraws on the store's changes follows a handed selection's too.

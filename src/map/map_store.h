@@ -49,9 +49,9 @@ namespace map {
 // filter, the visible region, the style type and a few layout switches, and the stops and parking markers
 // the stop and parking sides hand it for the regions it publishes. The map view draws from it and writes
 // the region and the heading back; the cards, the map screen and the dashboard read and write the
-// selections and switches. The selected stop and car park are their families': the store draws the
-// selections it is handed (showStopSelection, showParkingSelection) and keeps none of its own. Everything
-// runs on the main loop; query answers arrive on a later turn of it.
+// selections and switches. The selected stop and car park and the pins are their families': the store
+// draws what it is handed (showStopSelection, showParkingSelection, showPins) and keeps none of its own.
+// Everything runs on the main loop; query answers arrive on a later turn of it.
 class MapStore : public QObject,
                  public rx::ObservableObject,
                  public MapArea,
@@ -87,8 +87,6 @@ public:
     RX_PUBLISHED(int, favouriteStopsRevision, setFavouriteStopsRevision, 0)
     // Every parking marker of the last parking answer.
     RX_PUBLISHED(OptionalParkingList, pOIParkingAnnotations, setPOIParkingAnnotations)
-    // The dropped pin and the search results shown on the map.
-    RX_PUBLISHED(QList<PinOnMapAnnotationPtr>, pinOnMapAnnotations, setPinOnMapAnnotations)
     // One pin per favourite place (rebuildFavouriteAnnotationsItem()).
     RX_PUBLISHED(QList<FavouriteItemAnnotationPtr>, favouriteItemsAnnotations, setFavouriteItemsAnnotations)
     RX_PUBLISHED(std::optional<FromTo>, fromToCoordinates, setFromToCoordinates)
@@ -202,6 +200,10 @@ public:
     // park into the selection.
     POIParkingAnnotationPtr selectedParking() const override;
     rx::Publisher<POIParkingAnnotationPtr> selectedParkingPublisher() const;
+    // The dropped pin and the search results shown on the map, as the pins handed by the search family
+    // hold them; none until they are handed. Its publisher replays them, then tells every write.
+    QList<PinOnMapAnnotationPtr> pins() const;
+    rx::Publisher<QList<PinOnMapAnnotationPtr>> pinsPublisher() const;
 
     // A filter chip: sets lastFilterActive, then filterActive.
     void setActiveMap(FilterPOIType mapType);
@@ -285,10 +287,9 @@ private:
 
     // The map under the cards, as the card flows reach it.
     void showStopSelection(const std::shared_ptr<StopSelection>& selection) override;
+    void showPins(const std::shared_ptr<ShownPins>& pins) override;
     void choosePlace(const LocationSearchResultPtr& place) override { setSelectedSearchResult(place); }
     void showParkingSelection(const std::shared_ptr<ParkingSelection>& selection) override;
-    const QList<PinOnMapAnnotationPtr>& pins() const override { return pinOnMapAnnotations(); }
-    void setPins(const QList<PinOnMapAnnotationPtr>& pins) override { setPinOnMapAnnotations(pins); }
     void reloadFavouritePins() override { reloadFavouriteAnnotations(); }
     void rebuildFavouritePins() override { rebuildFavouriteAnnotationsItem(); }
     bool allowsLongPress() const override { return shouldAllowLongPress(); }
@@ -354,9 +355,11 @@ private:
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;
     rx::CancellableSet m_cancellables;
-    // The stop and parking families' selections, once handed; their will-change notices are the store's.
+    // The stop and parking families' selections and the search family's pins, once handed; their
+    // will-change notices are the store's.
     HandedSelection<PointOfInterestAnnotationPtr> m_stopSelection;
     HandedSelection<POIParkingAnnotationPtr> m_parkingSelection;
+    HandedSelection<QList<PinOnMapAnnotationPtr>> m_pins;
 };
 
 } // namespace map

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace search {
 
@@ -41,11 +42,13 @@ map::FavouritePlace favouritePlace(const model::FavouriteItem& item)
 
 } // namespace
 
-cards::CardFamily PinCardFlow::family()
+cards::CardFamily PinCardFlow::family(std::shared_ptr<map::ShownPins> pins)
 {
+    if (!pins)
+        pins = std::make_shared<map::ShownPins>();
     cards::CardFamily family;
     family.name = QStringLiteral("pin");
-    family.makeFlow = [](const Shared& shared) { return std::make_unique<PinCardFlow>(shared); };
+    family.makeFlow = [pins](const Shared& shared) { return std::make_unique<PinCardFlow>(shared, pins); };
     family.closeCards = [](const Shared& shared) { shared.core.hidePinOnMapDetailPopup(); };
     family.cards = {
         {QStringLiteral("pin"), {QStringLiteral("stop"), QStringLiteral("parking")}},
@@ -67,9 +70,13 @@ cards::CardFamily PinCardFlow::family()
     return family;
 }
 
-PinCardFlow::PinCardFlow(const Shared& shared)
+PinCardFlow::PinCardFlow(const Shared& shared, std::shared_ptr<map::ShownPins> pins)
     : cards::CardFlow(shared)
+    , m_pins(std::move(pins))
 {
+    shared.store.cardMap().showPins(m_pins);
+    shared.steps.pins = [this] { return m_pins->marker(); };
+    shared.steps.setPins = [this](const QList<map::PinOnMapAnnotationPtr>& pins) { m_pins->select(pins); };
     shared.steps.hidePinOnMapDetailPopup = [this] { hidePinOnMapDetailPopup(); };
     shared.steps.presentFavouriteItemOnMap = [this](const model::FavouriteItem& item, bool unFavourited) {
         presentFavouriteItemOnMap(item, unFavourited);
@@ -93,14 +100,13 @@ void PinCardFlow::hidePinOnMapDetailPopup()
     // The pins of results shown on the map stay.
     if (m_viewState.searchItemsOnMapPresented())
         return;
-    auto& cardMap = m_store.cardMap();
-    cardMap.setPins({});
-    cardMap.reloadFavouritePins();
+    m_pins->letGo();
+    m_store.cardMap().reloadFavouritePins();
 }
 
 void PinCardFlow::presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited)
 {
-    auto pins = m_store.cardMap().pins();
+    auto pins = m_pins->marker();
     const auto pin = map::FavouritePinOnMapAnnotation::create(favouritePlace(item), unFavourited);
     const auto found = std::find_if(pins.begin(), pins.end(), [&item](const map::PinOnMapAnnotationPtr& p) {
         return p && p->pointId() == item.id();
@@ -173,7 +179,7 @@ void PinCardFlow::handleDestinationResult(const map::PinOnMapAnnotationPtr& anno
     });
 
     // By identity: every pin not named yet has an empty id.
-    auto pins = cardMap.pins();
+    auto pins = m_pins->marker();
     const auto shown =
         std::find_if(pins.begin(), pins.end(), [&annotation](const map::PinOnMapAnnotationPtr& pin) {
             return map::sameMarker(pin.get(), annotation.get());
@@ -194,7 +200,7 @@ void PinCardFlow::handleDestinationResult(const map::PinOnMapAnnotationPtr& anno
     if (!isForReviewing)
         pins.clear();
     pins.append(annotation);
-    cardMap.setPins(pins);
+    m_pins->select(pins);
     cardMap.reloadFavouritePins();
 }
 
@@ -243,7 +249,7 @@ void PinCardFlow::placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotati
     if (m_placeSearchPin == annotation)
         m_placeSearchPin = nullptr;
     // A pin that has left the map, or whose card has closed, stays gone.
-    const auto pins = m_store.cardMap().pins();
+    const auto pins = m_pins->marker();
     const bool shown =
         std::any_of(pins.begin(), pins.end(), [&annotation](const map::PinOnMapAnnotationPtr& pin) {
             return map::sameMarker(pin.get(), annotation.get());
@@ -268,8 +274,7 @@ void PinCardFlow::setupViewSearchItemsOnMapSubscribers()
 void PinCardFlow::presentSearchItemsOnMap(
     const cards::CardPresentationViewState::SearchItemsOnMapRequest& request)
 {
-    auto& cardMap = m_store.cardMap();
-    cardMap.setPins({});
+    m_pins->letGo();
     QList<map::PinOnMapAnnotationPtr> pins;
     for (const auto& item : request.data) {
         if (const auto* pin = std::get_if<map::PinOnMapAnnotationPtr>(&item)) {
@@ -292,8 +297,8 @@ void PinCardFlow::presentSearchItemsOnMap(
         }
         pins.append(pin);
     }
-    cardMap.setPins(cardMap.pins() + pins);
-    cardMap.reloadFavouritePins();
+    m_pins->select(m_pins->marker() + pins);
+    m_store.cardMap().reloadFavouritePins();
     if (request.forceHideDashboard)
         m_viewState.withAnimation(m_animation, [this] { m_viewState.setDashboardCardPresented(false); });
 }
@@ -308,7 +313,6 @@ void PinCardFlow::presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotati
 {
     if (!annotation)
         return;
-    auto& cardMap = m_store.cardMap();
     m_core.closeCardsClosedBy(QStringLiteral("favouritePin"));
 
     const auto favourites = m_services.favourites.favouritePlaceItems();
@@ -318,7 +322,7 @@ void PinCardFlow::presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotati
         });
     if (found == favourites.end())
         return;
-    cardMap.setPins({});
+    m_pins->letGo();
     m_store.setSelectedSearchResult(nullptr);
 
     const QPointer<PinCardFlow> weak(this);

@@ -2,6 +2,7 @@
 
 #include "cards/card_family.h"
 #include "cards/card_flow.h"
+#include "map/card_map.h"
 #include "map/favourite_item_annotation.h"
 #include "map/pin_on_map_annotation.h"
 #include "model/destination_result.h"
@@ -13,15 +14,17 @@
 namespace search {
 
 // Pins on the map: a dropped pin and its naming lookup, results shown on the map, favourite places'
-// pins, and when a long press may drop a pin.
+// pins, and when a long press may drop a pin. The pins are the family's own: its flow hands them to the
+// map as it is made and offers them to the other families through the coordinator's steps.
 class PinCardFlow : public cards::CardFlow {
 public:
     // A dropped pin's card closes the stop's and the car park's cards, a favourite's pin also the
     // chosen place's; finding on the map, results on the map and a dropped pin keep the home card from
     // its home page.
-    static cards::CardFamily family();
+    // The pins are made with it unless given (ones the map was shown before the cards came).
+    static cards::CardFamily family(std::shared_ptr<map::ShownPins> pins = nullptr);
 
-    explicit PinCardFlow(const Shared& shared);
+    PinCardFlow(const Shared& shared, std::shared_ptr<map::ShownPins> pins);
 
     QList<Rule> rules() override;
 
@@ -47,6 +50,7 @@ private:
     void presentSearchItemsOnMap(const cards::CardPresentationViewState::SearchItemsOnMapRequest& request);
     void presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotationPtr& annotation);
 
+    const std::shared_ptr<map::ShownPins> m_pins;
     // The running reverse place lookup and the pin it names.
     rx::Cancellable m_placeSearchCancellable;
     map::PinOnMapAnnotationPtr m_placeSearchPin;

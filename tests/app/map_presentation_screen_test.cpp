@@ -493,7 +493,7 @@ TEST_F(MapPresentationScreenTest, ADroppedPinShowsItsPlacesCardInPlaceOfTheHomeC
         ASSERT_TRUE(load(appearance));
         rest();
         // As the coordinator leaves a long press: the pin on the map and its place chosen.
-        screenStore().setPinOnMapAnnotations(
+        m_screen->coordinator().setPins(
             {std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{-37.8102, 144.9628})});
         m_screen->store().setSelectedSearchResult(std::make_shared<NamedPlace>());
         m_screen->viewState().setPinOnMapDetailInfoCardPresented(true);
@@ -1287,7 +1287,7 @@ TEST_F(MapPresentationScreenTest, TheMapButtonsARaisedCardPushesAboveTheWindowLe
          }},
         {"dropped-pin-card",
          [&] {
-             screenStore().setPinOnMapAnnotations(
+             m_screen->coordinator().setPins(
                  {std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{-37.8102, 144.9628})});
              m_screen->store().setSelectedSearchResult(place);
              m_screen->viewState().setPinOnMapDetailInfoCardPresented(true);

@@ -88,6 +88,17 @@ TEST_F(CardFamiliesTest, AnOpeningCardClosesTheDeclaredFamiliesCardsInTheirOrder
     EXPECT_TRUE(takeLog().isEmpty());
 }
 
+TEST_F(CardFamiliesTest, WithoutAStopOrAPinFamilyTheirStepsDoNothing)
+{
+    auto& coordinator = makeCoordinator({probe("only", 100)});
+    coordinator.selectStop(stop("1"));
+    coordinator.setPins({pinWithId("p")});
+    EXPECT_FALSE(coordinator.selectedStop());
+    EXPECT_TRUE(coordinator.pins().isEmpty());
+    EXPECT_FALSE(mapStore().selectedStop());
+    EXPECT_TRUE(mapStore().pins().isEmpty());
+}
+
 TEST_F(CardFamiliesTest, AFamilyThatHoldsTheHomePageKeepsTheCardStoreWhenTheHomeCardReturns)
 {
     auto families = app::cardFamilies();

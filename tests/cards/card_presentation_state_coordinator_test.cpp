@@ -183,7 +183,7 @@ TEST_F(CoordinatorTest, AStopClosesTheCarParkCardAndTheChosenPlaceAndOpensInItsA
     m_store->setSelectedSearchResult(place("chosen"));
     viewState().setSelectedSearchResultCardPresented(true);
     viewState().setEditFavoutiteItemCardPresented(true);
-    mapStore().setPinOnMapAnnotations({pin()});
+    setPins({pin()});
     watch(mapStore().favouriteItemsAnnotationsPublisher(), "favourite pins redrawn");
     FlagLog flags(viewState(), m_log,
                   {"selectedSearchResultCardPresented", "pOIParkingDetailsCardPresented",
@@ -200,7 +200,7 @@ TEST_F(CoordinatorTest, AStopClosesTheCarParkCardAndTheChosenPlaceAndOpensInItsA
     EXPECT_FALSE(m_banner.isShowBanner());
     EXPECT_FALSE(m_banner.retryAction());
     EXPECT_FALSE(m_store->selectedSearchResult());
-    EXPECT_TRUE(mapStore().pinOnMapAnnotations().isEmpty());
+    EXPECT_TRUE(mapStore().pins().isEmpty());
     EXPECT_FALSE(mapStore().selectedParking());
     EXPECT_EQ(mapStore().selectedStop(), tapped);
     ASSERT_EQ(m_stopFactory.made.size(), 1);
@@ -219,10 +219,10 @@ TEST_F(CoordinatorTest, ResultsOnTheMapKeepTheirPinsWhenAStopOpens)
     for (const bool resultsOnMap : {true, false}) {
         viewState().setSearchItemsOnMapPresented(resultsOnMap);
         const auto shown = pin();
-        mapStore().setPinOnMapAnnotations({shown});
+        setPins({shown});
         viewState().presentPointOfInterestDetailsCard().send(stop("1"));
         settle();
-        EXPECT_EQ(mapStore().pinOnMapAnnotations().size(), resultsOnMap ? 1 : 0) << resultsOnMap;
+        EXPECT_EQ(mapStore().pins().size(), resultsOnMap ? 1 : 0) << resultsOnMap;
         EXPECT_FALSE(viewState().selectedSearchResultCardPresented());
     }
 }

@@ -289,6 +289,8 @@ protected:
     void selectStop(const map::PointOfInterestAnnotationPtr& stop) { m_coordinator->selectStop(stop); }
     // The same for a car park, in the parking family's selection.
     void selectParking(const map::POIParkingAnnotationPtr& parking) { m_coordinator->selectParking(parking); }
+    // Puts pins on the map as the search family does, in the pins the coordinator's pin flow handed it.
+    void setPins(const QList<map::PinOnMapAnnotationPtr>& pins) { m_coordinator->setPins(pins); }
     void turn() { m_scheduler.runOneTurn(); }
     void settle() { m_scheduler.runUntilIdle(); }
 

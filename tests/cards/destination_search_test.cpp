@@ -26,7 +26,7 @@ protected:
     QStringList pinIds() const
     {
         QStringList ids;
-        for (const auto& pin : m_store->cardMap().pins())
+        for (const auto& pin : m_store->mapStore().pins())
             ids.append(pin->pointId());
         return ids;
     }
@@ -95,7 +95,7 @@ TEST_F(DestinationSearchTest, AChosenPlaceOpensAtOnceAndTheSearchClosesBehindItO
 TEST_F(DestinationSearchTest, WhileANewFavouriteIsPickedThePlaceOpensTheEditorOnAnUnsavedFavourite)
 {
     start();
-    mapStore().setPinOnMapAnnotations({pinAt("other", -37.7)});
+    setPins({pinAt("other", -37.7)});
     viewState().setIsAddNewFavouriteViaLocationSearch(true);
     viewState().setSearchDestinationViewPresented(true);
     settle();
@@ -122,7 +122,7 @@ TEST_F(DestinationSearchTest, WhileANewFavouriteIsPickedThePlaceOpensTheEditorOn
     turn();
     EXPECT_EQ(pinIds(), (QStringList{"other", "-37.8136_144.9631"}));
     const auto favouritePin =
-        std::dynamic_pointer_cast<map::FavouritePinOnMapAnnotation>(mapStore().pinOnMapAnnotations().last());
+        std::dynamic_pointer_cast<map::FavouritePinOnMapAnnotation>(mapStore().pins().last());
     ASSERT_TRUE(favouritePin);
     EXPECT_TRUE(favouritePin->favourited());
     EXPECT_EQ(m_log, (QStringList{animated("editFavoutiteItemCardPresented true"),
@@ -149,14 +149,14 @@ TEST_F(DestinationSearchTest, AFavouritesPinReplacesThePinOfItsPlaceOrComesLast)
         QList<map::PinOnMapAnnotationPtr> pins;
         for (const QString& id : c.before)
             pins.append(pinAt(id, -37.6));
-        mapStore().setPinOnMapAnnotations(pins);
+        setPins(pins);
 
         m_coordinator->presentFavouriteItemOnMap(home, true);
         EXPECT_EQ(pinIds(), c.before) << "the map's own list changes with the request";
         settle();
         EXPECT_EQ(pinIds(), c.after);
         const auto favouritePin = std::dynamic_pointer_cast<map::FavouritePinOnMapAnnotation>(
-            mapStore().pinOnMapAnnotations().value(c.favouriteAt));
+            mapStore().pins().value(c.favouriteAt));
         ASSERT_TRUE(favouritePin) << c.favouriteAt;
         EXPECT_FALSE(favouritePin->favourited());
         EXPECT_EQ(favouritePin->favType(), model::FavouriteType::home);

@@ -40,7 +40,7 @@ protected:
         turn();
     }
     PlacePtr chosen() const { return m_store->selectedSearchResult(); }
-    const QList<map::PinOnMapAnnotationPtr>& pins() { return mapStore().pinOnMapAnnotations(); }
+    QList<map::PinOnMapAnnotationPtr> pins() { return mapStore().pins(); }
     void openStopAndCarParkCards()
     {
         viewState().setPointOfInterestDetailsCardPresented(true);
@@ -75,7 +75,7 @@ TEST_F(DroppedPinsTest, APressWhileLongPressesAreOffOnlyClosesTheStopAndCarParkC
 TEST_F(DroppedPinsTest, APressedPointShowsAnUnnamedPlaceAtOnceAndItsAddressOnceLookedUp)
 {
     start();
-    mapStore().setPinOnMapAnnotations({pressAt(-37.7, 144.7)});
+    setPins({pressAt(-37.7, 144.7)});
     openStopAndCarParkCards();
     FlagLog flags(viewState(), m_log, {"pinOnMapDetailInfoCardPresented"});
     const auto pin = pressAt(-37.81234, 144.96789);
@@ -230,7 +230,7 @@ TEST_F(DroppedPinsTest, ReviewingAPinStartsNoLookupAndKeepsTheOtherPins)
     shown->setAddress("3 Low St");
     const auto other = pressAt(-37.4, 144.4);
     other->setPointId("other");
-    mapStore().setPinOnMapAnnotations({other});
+    setPins({other});
     FlagLog flags(viewState(), m_log, {"pinOnMapDetailInfoCardPresented"});
 
     press(shown, true);
@@ -280,7 +280,7 @@ TEST_F(DroppedPinsTest, WhileANewFavouriteIsPickedAPressOpensTheEditorInstead)
 TEST_F(DroppedPinsTest, ResultsOnTheMapBecomePinsInOrder)
 {
     start();
-    mapStore().setPinOnMapAnnotations({pressAt(-37.0, 144.0)});
+    setPins({pressAt(-37.0, 144.0)});
     const auto ready = pressAt(-37.1, 144.1);
     auto row = [](const QString& id, std::optional<QString> type, std::optional<QString> address) {
         const model::DestinationResult place(id, model::Geometry::point(-37.6, 144.6), "Place " + id, address,
@@ -308,7 +308,7 @@ TEST_F(DroppedPinsTest, ResultsOnTheMapBecomePinsInOrder)
         {3, "c", "Row c", "", model::LocationType::location},
     };
     for (const auto& e : expected) {
-        const auto& pin = pins()[e.at];
+        const auto pin = pins()[e.at];
         EXPECT_EQ(pin->pointId(), e.id);
         EXPECT_EQ(pin->name(), e.name);
         EXPECT_EQ(pin->address(), e.address);
@@ -339,7 +339,7 @@ TEST_F(DroppedPinsTest, AFavouritesPinOpensItsCardATenthOfASecondLater)
     openStopAndCarParkCards();
     viewState().setSelectedSearchResultCardPresented(true);
     m_store->setSelectedSearchResult(place("chosen"));
-    mapStore().setPinOnMapAnnotations({pressAt(-37.0, 144.0)});
+    setPins({pressAt(-37.0, 144.0)});
     viewState().presentFavouritedPinOnMapCard().send(marker("gone"));
     settle();
     expectStopAndCarParkCardsClosed();
@@ -370,7 +370,7 @@ TEST_F(DroppedPinsTest, AFavouritesPinOpensItsCardATenthOfASecondLater)
 TEST_F(DroppedPinsTest, AFavouritePlaceChosenFromTheSearchOpensAtOnce)
 {
     start();
-    mapStore().setPinOnMapAnnotations({pressAt(-37.0, 144.0)});
+    setPins({pressAt(-37.0, 144.0)});
     const model::FavouriteItem work("work-1", "Work", "Work", QStringLiteral("1 Office Rd"), -37.6, 145.1,
                                     model::FavouriteType::work);
     m_coordinator->quickSelectFavouriteItemForRouting(work);

@@ -467,7 +467,7 @@ TEST_F(MapPresentationControllerTest, ResetToShowDashboardEndsTheMapModesAndDrop
 {
     auto& screen = controller();
     m_store->setJourneySearchStore(std::make_shared<Planner>());
-    mapStore().setPinOnMapAnnotations({pinWithId("a")});
+    setPins({pinWithId("a")});
     viewState().setPointOfInterestDetailsCardPresented(true);
     QStringList log;
     FlagLog flags(viewState(), log);
@@ -476,7 +476,7 @@ TEST_F(MapPresentationControllerTest, ResetToShowDashboardEndsTheMapModesAndDrop
                                 "findingOnMapPresented false", "editFavoutiteItemCardPresented false",
                                 "isAddNewFavouriteViaLocationSearch false"}));
     EXPECT_FALSE(m_store->journeySearchStore());
-    EXPECT_TRUE(mapStore().pinOnMapAnnotations().isEmpty());
+    EXPECT_TRUE(mapStore().pins().isEmpty());
     EXPECT_TRUE(viewState().pointOfInterestDetailsCardPresented());
 }
 
@@ -570,7 +570,7 @@ TEST_F(MapPresentationControllerTest, RouteToDestinationClosesTheMapCardsAndOpen
     auto& screen = controller();
     viewState().presentPointOfInterestDetailsCard().send(stop("7"));
     settle();
-    mapStore().setPinOnMapAnnotations({pinWithId("a"), pinWithId("b")});
+    setPins({pinWithId("a"), pinWithId("b")});
     viewState().setPinOnMapDetailInfoCardPresented(true);
     QList<cards::CardPresentationViewState::JourneySearchRequest> requests;
     rx::Cancellable watch = viewState().presentJourneySearchView().publisher().sink(
@@ -582,7 +582,7 @@ TEST_F(MapPresentationControllerTest, RouteToDestinationClosesTheMapCardsAndOpen
     EXPECT_TRUE(viewState().journeySearchViewPresented());
     EXPECT_FALSE(viewState().pointOfInterestDetailsCardPresented());
     EXPECT_FALSE(viewState().pinOnMapDetailInfoCardPresented());
-    EXPECT_TRUE(mapStore().pinOnMapAnnotations().isEmpty());
+    EXPECT_TRUE(mapStore().pins().isEmpty());
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].source, source);
     EXPECT_EQ(requests[0].target, target);
@@ -607,12 +607,12 @@ TEST_F(MapPresentationControllerTest, DroppedPinAndChosenPlaceActions)
     mapStore().setFilterActive(FilterPOIType::public_transport);
     m_store->setSelectedSearchResult(place("p"));
     viewState().setSelectedSearchResultCardPresented(true);
-    mapStore().setPinOnMapAnnotations({pinWithId("p"), pinWithId("q"), pinWithId("p")});
+    setPins({pinWithId("p"), pinWithId("q"), pinWithId("p")});
     screen.actions().closeChosenPlace();
     EXPECT_FALSE(viewState().selectedSearchResultCardPresented());
     EXPECT_FALSE(m_store->selectedSearchResult());
-    ASSERT_EQ(mapStore().pinOnMapAnnotations().size(), 1);
-    EXPECT_EQ(mapStore().pinOnMapAnnotations()[0]->pointId(), "q");
+    ASSERT_EQ(mapStore().pins().size(), 1);
+    EXPECT_EQ(mapStore().pins()[0]->pointId(), "q");
 }
 
 // --- The return from guidance ---

@@ -237,7 +237,7 @@ TEST_F(MapPresentationViewTest, TwoQuickLongPressesNameTheSecondPlace)
     EXPECT_EQ(placeName(), "2 Low St");
     EXPECT_EQ(second->pointId(), "place-2");
     EXPECT_EQ(first->pointId(), QString());
-    EXPECT_EQ(mapStore().pinOnMapAnnotations(), QList{second});
+    EXPECT_EQ(mapStore().pins(), QList{second});
 }
 
 TEST_F(MapPresentationViewTest, CardsMoveInFromAndOutToTheBottomEdgeWithTheCardAnimation)

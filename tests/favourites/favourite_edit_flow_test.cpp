@@ -157,7 +157,7 @@ protected:
     std::optional<bool> pinFavourited(const QString& id)
     {
         settle();
-        for (const auto& pin : mapStore().pinOnMapAnnotations()) {
+        for (const auto& pin : mapStore().pins()) {
             if (pin && pin->pointId() == id) {
                 const auto favouritePin = std::dynamic_pointer_cast<map::FavouritePinOnMapAnnotation>(pin);
                 return favouritePin && favouritePin->favourited();
@@ -221,14 +221,14 @@ TEST_F(FavouriteEditorTest, LeavingOrDeletingANewFavouriteGoesBackToTheSearchTha
         SCOPED_TRACE(deleting ? "delete" : "leave");
         viewState().setIsAddNewFavouriteViaLocationSearch(true);
         viewState().setSearchDestinationViewPresented(false);
-        mapStore().setPinOnMapAnnotations({pinWithId("p1")});
+        setPins({pinWithId("p1")});
         m_store->setSelectedSearchResult(place("p1"));
         viewState().setEditFavoutiteItemCardPresented(true);
         if (deleting)
             m_flow->deleteFavouriteOrDraftItem(place("p1"));
         else
             m_flow->discardEditingItem();
-        EXPECT_TRUE(mapStore().pinOnMapAnnotations().isEmpty());
+        EXPECT_TRUE(mapStore().pins().isEmpty());
         EXPECT_TRUE(viewState().searchDestinationViewPresented());
         EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
         viewState().setIsAddNewFavouriteViaLocationSearch(false);

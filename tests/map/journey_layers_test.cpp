@@ -49,7 +49,7 @@ protected:
     }
     void pins(const QList<PinOnMapAnnotationPtr>& list)
     {
-        store().setPinOnMapAnnotations(list);
+        setPins(list);
         m_scheduler.runUntilIdle();
     }
     FavouriteItemAnnotationPtr favourite(const QString& id, double latitude, double longitude)

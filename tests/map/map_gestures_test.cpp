@@ -137,7 +137,7 @@ TEST_F(MapGesturesTest, MarkerTapsGoToTheirCardsByManagerFirstTappedFirst)
     auto pin = std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{-37.81, 144.95});
     auto other = std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{-37.82, 144.95});
     store().setFavouriteItemsAnnotations({home});
-    store().setPinOnMapAnnotations({pin, other});
+    setPins({pin, other});
 
     gestures().annotationManagerDidDetectTappedAnnotations(
         *controller().annotationManagers().favouriteItemAnnotationManager, {home->pointAnnotation()});

@@ -258,6 +258,50 @@ TEST_F(MapStoreState, TheSelectedCarParkIsTheHandedSelectionsAndAnAnswerSwapsInI
     EXPECT_EQ(store->selectedParking(), fresh);
     store->followFilter(FilterPOIType::petrol);
     EXPECT_FALSE(selection->marker());
+TEST_F(MapStoreState, ThePinsAreTheHandedOnesNoneBeforeKeptUnderEveryFilterAndNothingAfterTheStore)
+{
+    // A map no search family hands pins shows none.
+    auto store = makeStore();
+    QStringList log;
+    const auto ids = [](const QList<PinOnMapAnnotationPtr>& pins) {
+        QStringList ids;
+        for (const auto& pin : pins)
+            ids.append(pin->pointId());
+        return ids.join(',');
+    };
+    auto recording = store->pinsPublisher().sink(
+        [&](const QList<PinOnMapAnnotationPtr>& pins) { log.append("pins " + ids(pins)); });
+    EXPECT_TRUE(store->pins().isEmpty());
+
+    // Handed late, they reach those who came first; each write is the store's change, announced while
+    // the store still reads the pins before it.
+    auto willChange = store->objectWillChange().sink(
+        [&](rx::Unit) { log.append("will change from " + ids(store->pins())); });
+    const auto pins = std::make_shared<ShownPins>();
+    const auto a = std::make_shared<PinOnMapAnnotation>(mapkit::LatLng{-37.81, 144.96});
+    a->setPointId("a");
+    const auto b = std::make_shared<PinOnMapAnnotation>(mapkit::LatLng{-37.82, 144.97});
+    b->setPointId("b");
+    pins->select({a});
+    static_cast<CardMap&>(*store).showPins(pins);
+    static_cast<CardMap&>(*store).showPins(pins);
+    pins->select({a, b});
+    EXPECT_EQ(store->pins(), (QList<PinOnMapAnnotationPtr>{a, b}));
+    pins->letGo();
+    EXPECT_EQ(log, (QStringList{"pins ", "will change from ", "pins a", "will change from a", "pins a,b",
+                                "will change from a,b", "pins "}));
+    willChange.cancel();
+
+    // No layer takes them away.
+    pins->select({b});
+    for (const FilterPOIType filter : {FilterPOIType::cycling, FilterPOIType::parking, FilterPOIType::none})
+        store->followFilter(filter);
+    EXPECT_EQ(pins->marker(), QList<PinOnMapAnnotationPtr>{b});
+
+    // The pins outlive the store: what the store published says no more.
+    store.reset();
+    pins->select({a});
+    EXPECT_EQ(log.size(), 8);
 }
 
 TEST_F(MapStoreState, FavouritePinsAreRebuiltAsOneChange)
