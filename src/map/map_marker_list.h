@@ -23,10 +23,10 @@ namespace map {
 // map has come to rest and stayed so a moment. Pressing one taps the map where it is drawn, so it does what a
 // tap on it does, except that it taps that marker alone: what else lies there (a street's parking line,
 // which a finger's tap prefers under the parking filter, or a marker beside it) is passed over, so the
-// press opens what its name says. A marker drawn mostly past the edge of the screen (its middle off it) is not on the screen,
-// and one whose middle lies under something opaque drawn over the map (a card, a sheet, a page) is covered: a
-// tap there would not reach either, so neither is read nor tabbed to. That is worked out on
-// each frame only while a screen reader is on, and otherwise only when Tab is pressed.
+// press opens what its name says. A marker drawn mostly past the edge of the screen (its middle off it) is
+// not on the screen, and one whose middle lies under something opaque drawn over the map (a card, a sheet, a
+// page) is covered: a tap there would not reach either, so neither is read nor tabbed to. That is worked out
+// on each frame only while a screen reader is on, and otherwise only when Tab is pressed.
 class MapMarkerList : public QAbstractListModel, private QAccessible::ActivationObserver {
     Q_OBJECT
     QML_ELEMENT

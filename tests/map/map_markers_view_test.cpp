@@ -658,7 +658,6 @@ TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAs
     EXPECT_EQ(heard(), QStringList{"graphic: 2 car parks"});
 }
 
-
 // Under the parking filter a finger's tap prefers a street's parking line to the car park drawn over
 // it. A press on the car park's child names the car park, so it opens the car park, for each place the
 // line may run under the marker; the finger's tap keeps its preference.
