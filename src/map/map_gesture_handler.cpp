@@ -91,7 +91,7 @@ void MapGestureHandler::attach(mapkit::MapEngine& mapView)
     QObject* owner = m_owner.data();
     mapView.onGestureEnded(owner, [this](const mapkit::GestureEvent& gesture) {
         if (gesture.type == mapkit::GestureType::SingleTap)
-            handleMapTapped(gesture.point);
+            handleMapTapped(gesture.point, gesture.only);
     });
     mapView.onLongPress(
         owner, [this](mapkit::LongPressState state, QPointF point) { handleMapLongPressed(state, point); });
@@ -136,16 +136,22 @@ void MapGestureHandler::annotationManagerDidDetectTappedAnnotations(
     }
 }
 
-void MapGestureHandler::handleMapTapped(QPointF point)
+void MapGestureHandler::handleMapTapped(QPointF point, const std::optional<mapkit::FeatureRef>& only)
 {
     if (!m_controller.hasMapView())
         return;
     const QPointer<QObject> weak = m_owner;
-    m_controller.mapView().queryRenderedFeatures(point, kTapTolerance,
-                                                 [weak, this](const mapkit::FeatureQueryResult& result) {
-                                                     if (weak)
-                                                         handleTappedFeatures(result);
-                                                 });
+    m_controller.mapView().queryRenderedFeatures(
+        point, kTapTolerance, [weak, this, only](mapkit::FeatureQueryResult result) {
+            if (!weak)
+                return;
+            // A press on one marker opens that marker, not a street line or marker beside it.
+            if (only)
+                std::erase_if(result.features, [&only](const mapkit::QueriedFeature& f) {
+                    return f.sourceId != only->sourceId || f.identifier != only->identifier;
+                });
+            handleTappedFeatures(result);
+        });
 }
 
 void MapGestureHandler::handleTappedFeatures(const mapkit::FeatureQueryResult& result)

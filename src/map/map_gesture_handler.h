@@ -45,7 +45,7 @@ public:
     void annotationManagerDidDetectTappedAnnotations(const mapkit::PointAnnotationManager& manager,
                                                      const QList<mapkit::PointAnnotation>& annotations);
     // The end of a single tap at a point of the map view.
-    void handleMapTapped(QPointF point);
+    void handleMapTapped(QPointF point, const std::optional<mapkit::FeatureRef>& only = {});
     void handleMapLongPressed(mapkit::LongPressState state, QPointF point);
 
     // The on-street item of the store's parking with that id; none for an off-street one.

@@ -369,7 +369,7 @@ void MapMarkerList::press(int row)
         return;
     const Marker marker = m_markers[std::size_t(row)];
     if (marker.pressable)
-        m_controller->mapView().tap(marker.tapPoint);
+        m_controller->mapView().tap(marker.tapPoint, marker.feature);
 }
 
 void MapMarkerList::refresh()
@@ -493,7 +493,13 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
         if (!onScreen.contains(marker.rect.center()))
             continue;
         const QString id = marker.identifier.toString();
-        Marker m{{}, false, marker.rect, marker.tapPoint, false, marker.sourceId + QLatin1Char('/') + id};
+        Marker m{{},
+                 false,
+                 marker.rect,
+                 marker.tapPoint,
+                 false,
+                 marker.sourceId + QLatin1Char('/') + id,
+                 {marker.sourceId, marker.identifier}};
         if (marker.sourceId == stopSource) {
             if (!stops)
                 stops =

@@ -21,10 +21,12 @@ namespace map {
 // turn of the loop, once for all the changes of a turn. While the camera moves (an animation, a
 // finger on the map, a wheel turning) it is read again at most once a second, and once more when the
 // map has come to rest and stayed so a moment. Pressing one taps the map where it is drawn, so it does what a
-// tap on it does. A marker drawn mostly past the edge of the screen (its middle off it) is not on the screen,
-// and one whose middle lies under something opaque drawn over the map (a card, a sheet, a page) is covered: a
-// tap there would not reach either, so neither is read nor tabbed to. That is worked out on
-// each frame only while a screen reader is on, and otherwise only when Tab is pressed.
+// tap on it does, except that it taps that marker alone: what else lies there (a street's parking line,
+// which a finger's tap prefers under the parking filter, or a marker beside it) is passed over, so the
+// press opens what its name says. A marker drawn mostly past the edge of the screen (its middle off it) is
+// not on the screen, and one whose middle lies under something opaque drawn over the map (a card, a sheet, a
+// page) is covered: a tap there would not reach either, so neither is read nor tabbed to. That is worked out
+// on each frame only while a screen reader is on, and otherwise only when Tab is pressed.
 class MapMarkerList : public QAbstractListModel, private QAccessible::ActivationObserver {
     Q_OBJECT
     QML_ELEMENT
@@ -48,6 +50,8 @@ public:
         bool covered = false;
         // Which marker it is (its source and identifier): a row keeps its marker across refreshes.
         QString key;
+        // What pressing it taps, and nothing else there.
+        mapkit::FeatureRef feature;
         friend bool operator==(const Marker&, const Marker&) = default;
     };
 

@@ -479,29 +479,31 @@ void MapEngine::setOrnaments(const Ornaments& ornaments)
 
 // Input
 
-void MapEngine::gestureBegan(GestureType type, QPointF point)
+void MapEngine::gestureBegan(GestureType type, QPointF point, const std::optional<FeatureRef>& only)
 {
     ++m_activeGestures;
     // Each step of an animation sets the camera: left running, it would undo the fingers' moves.
     if (type != GestureType::SingleTap)
         cancelAnimations();
-    m_events.sendGestureBegan(GestureEvent{type, point});
+    m_events.sendGestureBegan(GestureEvent{type, point, only});
 }
 
-void MapEngine::gestureEnded(GestureType type, QPointF point)
+void MapEngine::gestureEnded(GestureType type, QPointF point, const std::optional<FeatureRef>& only)
 {
     m_activeGestures = std::max(0, m_activeGestures - 1);
-    m_events.sendGestureEnded(GestureEvent{type, point});
+    m_events.sendGestureEnded(GestureEvent{type, point, only});
     scheduleIdle();
 }
 
-void MapEngine::tap(QPointF point)
+void MapEngine::tap(QPointF point, const std::optional<FeatureRef>& only)
 {
-    gestureBegan(GestureType::SingleTap, point);
+    gestureBegan(GestureType::SingleTap, point, only);
     if (m_styleLoaded) {
         // The annotations under the finger, manager by manager, topmost first.
         std::vector<std::pair<std::shared_ptr<PointAnnotationManager>, QList<PointAnnotation>>> tapped;
         for (const FrameLayout::Hit& hit : frame().hitsAt(point, kTapTolerance)) {
+            if (only && (hit.sourceId != only->sourceId || hit.identifier != only->identifier))
+                continue;
             auto manager = annotationManager(hit.layerId);
             if (!manager)
                 continue;
@@ -528,7 +530,7 @@ void MapEngine::tap(QPointF point)
         if (alive.expired())
             return;
     }
-    gestureEnded(GestureType::SingleTap, point);
+    gestureEnded(GestureType::SingleTap, point, only);
 }
 
 void MapEngine::longPress(LongPressState state, QPointF point)

@@ -157,9 +157,10 @@ public:
 
     // Input, from the view's gesture recogniser. A pan, pinch or rotation that begins stops a running
     // animation, and the camera then moves with the fingers (camera changes give the gesture as reason).
-    void gestureBegan(GestureType type, QPointF point);
-    void gestureEnded(GestureType type, QPointF point);
-    void tap(QPointF point);
+    void gestureBegan(GestureType type, QPointF point, const std::optional<FeatureRef>& only = {});
+    void gestureEnded(GestureType type, QPointF point, const std::optional<FeatureRef>& only = {});
+    // With only, the tap reaches that feature and nothing else drawn at the point.
+    void tap(QPointF point, const std::optional<FeatureRef>& only = {});
     void longPress(LongPressState state, QPointF point);
     void panBy(QPointF delta);
     void zoomBy(double factor, QPointF anchor);

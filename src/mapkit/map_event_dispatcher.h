@@ -2,6 +2,7 @@
 
 #include "mapkit/map_event_token.h"
 
+#include <QJsonValue>
 #include <QMetaObject>
 #include <QPointF>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -30,9 +32,19 @@ struct MapEventInfo {
 enum class GestureType { SingleTap, Pan, Pinch, Rotate };
 enum class LongPressState { Began, Ended, Cancelled };
 
+// One feature the frame draws: its source and its identifier there.
+struct FeatureRef {
+    QString sourceId;
+    QJsonValue identifier;
+    bool operator==(const FeatureRef&) const = default;
+};
+
 struct GestureEvent {
     GestureType type;
     QPointF point;
+    // A tap meant for this feature alone, as a screen reader's press on one marker is: whatever else lies
+    // at the point is not tapped.
+    std::optional<FeatureRef> only = std::nullopt;
 };
 
 // The map's handlers and their delivery. A handler stays registered for as long as the dispatcher, or

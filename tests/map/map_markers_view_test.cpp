@@ -658,4 +658,68 @@ TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAs
     EXPECT_EQ(heard(), QStringList{"graphic: 2 car parks"});
 }
 
+// Under the parking filter a finger's tap prefers a street's parking line to the car park drawn over
+// it. A press on the car park's child names the car park, so it opens the car park, for each place the
+// line may run under the marker; the finger's tap keeps its preference.
+TEST_F(MapMarkersViewTest, PressingACarParkOpensItWhereAStreetsParkingLineRunsUnderIt)
+{
+    ASSERT_TRUE(load());
+    store().setActiveMap(map::FilterPOIType::parking);
+    rest();
+    maptest::HandingParkingSide parkingSide(store(), m_data);
+    parkingSide.retry();
+    ASSERT_FALSE(m_data.parking.isEmpty());
+    map::POIParkingAnnotationPtr requested;
+    auto sink =
+        m_parkingRequests.publisher().sink([&](const map::POIParkingAnnotationPtr& p) { requested = p; });
+
+    const QPointF carPark(200, 300);
+    struct Case {
+        const char* name;
+        QPointF from, to;
+    };
+    const Case cases[] = {
+        {"across its middle", {100, 300}, {300, 300}},
+        {"down its middle", {200, 200}, {200, 400}},
+        {"across its top", {100, 290}, {300, 290}},
+        {"corner to corner", {170, 270}, {230, 330}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray body = carParksAt({{"P-1", "Elizabeth St Garage", 8, carPark}});
+        const mapkit::LatLng a = map().coordinateFor(c.from);
+        const mapkit::LatLng b = map().coordinateFor(c.to);
+        body.chop(2);
+        body += QStringLiteral(
+                    R"(,{"type":"Feature","geometry":{"type":"LineString","coordinates":[[%1,%2],[%3,%4]]},)"
+                    R"("properties":{"property-identifier":"point_of_interest_parking_onstreet","id":"S-1",)"
+                    R"("type":"on_street","address":"Flint St","parking-availability":"vacancies"}}]})")
+                    .arg(a.longitude, 0, 'g', 17)
+                    .arg(a.latitude, 0, 'g', 17)
+                    .arg(b.longitude, 0, 'g', 17)
+                    .arg(b.latitude, 0, 'g', 17)
+                    .toUtf8();
+        answerParking(body);
+        m_scheduler.runUntilIdle();
+        ASSERT_EQ(heard(), QStringList{"button: Elizabeth St Garage, car park, $8"});
+
+        requested = nullptr;
+        m_measurement.clear();
+        markerNamed("Elizabeth St Garage, car park, $8")
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        m_scheduler.runUntilIdle();
+        ASSERT_TRUE(requested);
+        EXPECT_EQ(requested->pointID(), "off_street_P-1");
+        EXPECT_EQ(events(), QStringList{"offstreet_poi_tapped"});
+
+        requested = nullptr;
+        map().tap((c.from + c.to) / 2);
+        m_scheduler.runUntilIdle();
+        ASSERT_TRUE(requested);
+        EXPECT_EQ(requested->pointID(), "on_street_S-1") << "a finger's tap there";
+        parkingSide.retry();
+    }
+}
+
 } // namespace

@@ -129,6 +129,15 @@ TEST_F(Annotations, TapHandlerGetsTheTappedAnnotationsTopmostFirstBeforeTheGestu
     calls.clear();
     engine->tap(QPointF(5, 5));
     EXPECT_EQ(calls, (std::vector<QString>{"began", "ended"}));
+
+    // A tap meant for one marker reaches it alone, and says so to the gesture's handlers.
+    std::optional<FeatureRef> meant;
+    auto ends = engine->onGestureEnded([&](const GestureEvent& e) { meant = e.only; });
+    calls.clear();
+    const FeatureRef lowerStop{"stops", QJsonValue("lower")};
+    engine->tap(engine->pointFor(kCity), lowerStop);
+    EXPECT_EQ(calls, (std::vector<QString>{"began", "stops: lower", "ended"}));
+    EXPECT_EQ(meant, lowerStop);
 }
 
 TEST_F(Annotations, ManagersCanBeRemovedAndTheirDataGoes)

@@ -143,6 +143,16 @@ TEST_F(OffStreetList, HeadersRaiseThePickersAndARowOpensItsCarPark)
         .sink([&](const auto& p) { opened << p; })
         .storeIn(subscriptions);
 
+    // Each header's icon is part of its button: the focus ring goes round it, not through it.
+    for (const auto& [button, icon] : {std::pair{"off-street-stay-button", "off-street-stay-icon"},
+                                       std::pair{"off-street-sort-button", "off-street-sort-icon"}}) {
+        const QQuickItem* b = harness.find(button);
+        const QQuickItem* i = harness.find(icon);
+        ASSERT_TRUE(b && i) << button;
+        EXPECT_TRUE(b->mapRectToScene(b->boundingRect()).contains(i->mapRectToScene(i->boundingRect())))
+            << button;
+    }
+
     ASSERT_TRUE(harness.click("off-street-stay-button"));
     settle();
     EXPECT_TRUE(viewState.isParkingTimePickerPresented());

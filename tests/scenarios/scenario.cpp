@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -176,6 +177,36 @@ QStringList hiddenUsableNodes(const QQuickWindow& window, const DrawnScene& scen
             found.append(what + QStringLiteral(" under ") + DrawnScene::describe(cover->item));
     });
     return found;
+}
+
+// An icon that a shown focus ring crosses, the ring drawn through it rather than round it or clear of
+// it: the icon reads as cut in two and the ring as going round only part of the control.
+QString iconARingCrosses(const DrawnScene& scene)
+{
+    QList<const DrawnScene::Drawn*> rings;
+    QList<const DrawnScene::Drawn*> icons;
+    for (const DrawnScene::Drawn& drawn : scene.items()) {
+        const char* type = drawn.item->metaObject()->className();
+        if (std::strncmp(type, "FocusRing", 9) == 0)
+            rings.append(&drawn);
+        else if (drawn.item->inherits("QQuickImage") || drawn.item->inherits("TintedImage"))
+            icons.append(&drawn);
+    }
+    for (const DrawnScene::Drawn* ring : rings) {
+        for (const DrawnScene::Drawn* icon : icons) {
+            const QRectF both = ring->rect.intersected(icon->rect);
+            // Touching at an edge, or under something that covers it, is not crossing.
+            if (both.width() < 2 || both.height() < 2 || ring->rect.contains(icon->rect) ||
+                icon->rect.contains(ring->rect) || scene.coverOf(*icon))
+                continue;
+            return DrawnScene::describe(icon->item) +
+                   QStringLiteral(" at (%1, %2), which the ring of [")
+                       .arg(qRound(icon->rect.x()))
+                       .arg(qRound(icon->rect.y())) +
+                   DrawnScene::describe(ring->item->parentItem()) + QStringLiteral("] crosses");
+        }
+    }
+    return {};
 }
 
 // Whether Tab could have taken the focus to the item: it, or the control or list it lies in, is a Tab
@@ -1140,7 +1171,8 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
     bool whole = true;
     if (ok) {
         QCoreApplication::processEvents();
-        whole = !shown || QTest::qWaitFor([&] { return testsupport::stillBeingMade(*shown).isEmpty(); }, 5000);
+        whole =
+            !shown || QTest::qWaitFor([&] { return testsupport::stillBeingMade(*shown).isEmpty(); }, 5000);
     }
     const QString path = screenshot(step);
     if (!ok) {
@@ -1215,6 +1247,8 @@ QString Scenario::focusOrCoverFault() const
         if (focusName().isEmpty() && firstTabStop(*shown, scene))
             return QStringLiteral("the focus is on [") + DrawnScene::describe(focused) +
                    QStringLiteral("], which has no name");
+        if (const QString crossed = iconARingCrosses(scene); !crossed.isEmpty())
+            return QStringLiteral("the focus ring goes through an icon: ") + crossed;
     }
     // A screen reader's user reaches what the tree shows as usable: all of it must be where the eye
     // sees it, nothing of it under a view that covers it. The map keeps its markers' covers only while

@@ -3,6 +3,7 @@
 #include "bus_driver.h"
 #include "focus_rest.h"
 
+#include "kit/ui/kit_theme.h"
 #include "support/drawn_scene.h"
 
 #include <QFile>
@@ -387,6 +388,7 @@ TEST_F(ScenarioRowHalfMade, NoStepJudgesTheScreenUntilTheRowIsWhole)
 const QByteArray focusable = R"(
 import QtQuick
 import QtQuick.Window
+import Lumra.Kit
 Window {
     width: 390; height: 844; visible: true
     Column {
@@ -437,6 +439,16 @@ Window {
         Accessible.role: Accessible.Button; Accessible.name: "Pad"
         TapHandler {}
     }
+    // A control with the focus ring, and an icon beside it that the ring can cross.
+    Rectangle {
+        objectName: "ringed"; x: 230; y: 120; width: 100; height: 30; activeFocusOnTab: true
+        Accessible.role: Accessible.Button; Accessible.name: "Ringed"
+        FocusRing {}
+    }
+    Image {
+        objectName: "beside"; x: 214; y: 128; width: 14; height: 14; visible: false
+        source: "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGD4DwABBAEAX+XDSwAAAABJRU5ErkJggg=="
+    }
 }
 )";
 
@@ -444,6 +456,9 @@ class ScenarioFocus : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The ring's colours come from the app's theme.
+        kit::KitTheme::installIn(engine, theme);
+        engine.addImportPath(QStringLiteral("qrc:/"));
         engine.loadData(focusable);
         ASSERT_EQ(engine.rootObjects().size(), 1);
         window()->requestActivate();
@@ -452,6 +467,7 @@ protected:
     QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine.rootObjects().first()); }
     QQuickItem* find(const char* name) const { return window()->findChild<QQuickItem*>(name); }
 
+    kit::KitTheme theme{nullptr};
     QQmlApplicationEngine engine;
 };
 
@@ -483,12 +499,19 @@ TEST_F(ScenarioFocus, AStepFailsWhereItLeavesTheFocusOnNothingHiddenCoveredOrNam
          "\"Last\" at (0, 120) [\"last\"] under \"sheet\""},
         {"a Tab stop outside the window", [this] { find("beyond")->setVisible(true); },
          "\"Beyond\" at (0, -60) [\"beyond\"], which Tab reaches, outside the window"},
+        {"a focus ring through an icon",
+         [this] {
+             find("beside")->setVisible(true);
+             find("ringed")->forceActiveFocus();
+         },
+         "the focus ring goes through an icon: \"beside\" at (214, 128), which the ring of [\"ringed\"] crosses"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         find("first")->setVisible(true);
         find("sheet")->setVisible(false);
         find("beyond")->setVisible(false);
+        find("beside")->setVisible(false);
         find("first")->forceActiveFocus();
         c.leave();
         ::testing::TestPartResultArray failures;

@@ -39,6 +39,7 @@ Item {
 
                 TintedImage {
                     id: clock
+                    objectName: "off-street-stay-icon"
                     x: 16
                     y: 16
                     width: 14
@@ -74,11 +75,12 @@ Item {
                         color: root.linkColor
                     }
                 }
+                // The clock is part of the button: the focus ring goes round it, not through it.
                 Item {
                     objectName: "off-street-stay-button"
-                    x: stayLabel.x
+                    x: clock.x
                     y: stayLabel.y
-                    width: stayLabel.width
+                    width: stayLabel.x + stayLabel.width - clock.x
                     height: stayLabel.height
                     Accessible.name: stayText.text
                     Pressable { radius: 4; onActivated: root.list.openTimePicker() }
@@ -92,6 +94,8 @@ Item {
                 height: sortLabel.height + 32
 
                 TintedImage {
+                    id: sortIcon
+                    objectName: "off-street-sort-icon"
                     anchors.right: sortLabel.left
                     y: 16 + (sortText.lineHeight - height) / 2
                     width: 13
@@ -129,7 +133,10 @@ Item {
                 }
                 Item {
                     objectName: "off-street-sort-button"
-                    anchors.fill: sortLabel
+                    x: sortIcon.x
+                    y: sortLabel.y
+                    width: sortLabel.x + sortLabel.width - sortIcon.x
+                    height: sortLabel.height
                     Accessible.name: sortText.text
                     Pressable { radius: 4; onActivated: root.list.openSortPicker() }
                 }
