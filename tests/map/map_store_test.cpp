@@ -258,6 +258,8 @@ TEST_F(MapStoreState, TheSelectedCarParkIsTheHandedSelectionsAndAnAnswerSwapsInI
     EXPECT_EQ(store->selectedParking(), fresh);
     store->followFilter(FilterPOIType::petrol);
     EXPECT_FALSE(selection->marker());
+}
+
 TEST_F(MapStoreState, ThePinsAreTheHandedOnesNoneBeforeKeptUnderEveryFilterAndNothingAfterTheStore)
 {
     // A map no search family hands pins shows none.
