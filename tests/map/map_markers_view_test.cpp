@@ -120,6 +120,21 @@ protected:
         return nullptr;
     }
 
+    // The parking layer shown over the same region as the stops', asked for again by the parking side.
+    bool showTheParkingLayer(maptest::HandingParkingSide& parkingSide)
+    {
+        store().setActiveMap(map::FilterPOIType::parking);
+        rest();
+        parkingSide.retry();
+        return !m_data.parking.isEmpty();
+    }
+    // Each car park whose card the map asks for, the last one kept.
+    rx::Cancellable recordParkingRequests(map::POIParkingAnnotationPtr& requested)
+    {
+        return m_parkingRequests.publisher().sink(
+            [&requested](const map::POIParkingAnnotationPtr& p) { requested = p; });
+    }
+
     std::unique_ptr<testsupport::QmlHarness> m_harness;
 };
 
@@ -628,12 +643,8 @@ TEST_F(CoveredMapMarkersTest, TabPassesOverAMarkerUnderTheCardWithNoScreenReader
 TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAsHowManyItHolds)
 {
     ASSERT_TRUE(load());
-    store().setActiveMap(map::FilterPOIType::parking);
-    rest();
-    // The same region as the stops': asked for again under the parking filter.
     maptest::HandingParkingSide parkingSide(store(), m_data);
-    parkingSide.retry();
-    ASSERT_FALSE(m_data.parking.isEmpty());
+    ASSERT_TRUE(showTheParkingLayer(parkingSide));
     answerParking(carParksAt({{"P-2", "Elizabeth St Garage", -1, {250, 300}},
                               {"P-1", "Queen Victoria Market Car Park", 12.5, {120, 200}}}));
     m_scheduler.runUntilIdle();
@@ -642,8 +653,7 @@ TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAs
 
     // Pressing one asks for its card, as a tap on it does.
     map::POIParkingAnnotationPtr requested;
-    auto sink =
-        m_parkingRequests.publisher().sink([&](const map::POIParkingAnnotationPtr& p) { requested = p; });
+    auto sink = recordParkingRequests(requested);
     QAccessibleInterface* garage = markerNamed("Elizabeth St Garage, car park");
     ASSERT_TRUE(garage && garage->actionInterface());
     garage->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -664,14 +674,10 @@ TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAs
 TEST_F(MapMarkersViewTest, PressingACarParkOpensItWhereAStreetsParkingLineRunsUnderIt)
 {
     ASSERT_TRUE(load());
-    store().setActiveMap(map::FilterPOIType::parking);
-    rest();
     maptest::HandingParkingSide parkingSide(store(), m_data);
-    parkingSide.retry();
-    ASSERT_FALSE(m_data.parking.isEmpty());
+    ASSERT_TRUE(showTheParkingLayer(parkingSide));
     map::POIParkingAnnotationPtr requested;
-    auto sink =
-        m_parkingRequests.publisher().sink([&](const map::POIParkingAnnotationPtr& p) { requested = p; });
+    auto sink = recordParkingRequests(requested);
 
     const QPointF carPark(200, 300);
     struct Case {
