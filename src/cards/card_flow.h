@@ -11,8 +11,8 @@
 #include "cards/parking_query.h"
 #include "cards/stop_details_store_factory.h"
 #include "map/map_area.h"
-#include "map/poi_parking_annotation.h"
 #include "map/pin_on_map_annotation.h"
+#include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
 #include "model/coordinate.h"
 #include "model/favourite_item.h"
@@ -88,6 +88,10 @@ public:
         // their replacement; none and nothing without a search family.
         virtual QList<map::PinOnMapAnnotationPtr> pins() const = 0;
         virtual void setPins(const QList<map::PinOnMapAnnotationPtr>& pins) = 0;
+        // The place chosen in destination search as the map shows it, as the search family keeps it, and
+        // the choice of one, or none; none and nothing without a search family.
+        virtual map::MapArea::LocationSearchResultPtr chosenPlace() const = 0;
+        virtual void choosePlace(const map::MapArea::LocationSearchResultPtr& place) = 0;
 
     protected:
         ~Core() = default;
@@ -106,6 +110,9 @@ public:
         // The pins on the map, as the search family keeps them, and their replacement.
         std::function<QList<map::PinOnMapAnnotationPtr>()> pins;
         std::function<void(const QList<map::PinOnMapAnnotationPtr>&)> setPins;
+        // The place the map shows chosen, as the search family keeps it, and the choice of one.
+        std::function<map::MapArea::LocationSearchResultPtr()> chosenPlace;
+        std::function<void(const map::MapArea::LocationSearchResultPtr&)> choosePlace;
         std::function<void()> hidePinOnMapDetailPopup;
         std::function<void(const model::FavouriteItem&, bool)> presentFavouriteItemOnMap;
         std::function<void(const model::FavouriteItem&)> quickSelectFavouriteItemForRouting;

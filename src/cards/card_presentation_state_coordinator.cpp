@@ -131,6 +131,17 @@ void CardPresentationStateCoordinator::setPins(const QList<map::PinOnMapAnnotati
         m_steps.setPins(pins);
 }
 
+map::MapArea::LocationSearchResultPtr CardPresentationStateCoordinator::chosenPlace() const
+{
+    return m_steps.chosenPlace ? m_steps.chosenPlace() : nullptr;
+}
+
+void CardPresentationStateCoordinator::choosePlace(const map::MapArea::LocationSearchResultPtr& place)
+{
+    if (m_steps.choosePlace)
+        m_steps.choosePlace(place);
+}
+
 std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
 {
     return m_steps.pointOfInterestDetailsRetryAction ? m_steps.pointOfInterestDetailsRetryAction()
@@ -160,8 +171,10 @@ bool CardPresentationStateCoordinator::shouldOnHomePage() const
 
 void CardPresentationStateCoordinator::dashboardCardPresentedChanged(bool presented)
 {
-    if (presented && shouldOnHomePage())
+    if (presented && shouldOnHomePage()) {
         m_store.reset();
+        choosePlace(nullptr);
+    }
 }
 
 void CardPresentationStateCoordinator::requiresFullScreenChanged(bool requiresFullScreen)

@@ -76,6 +76,10 @@ public:
     // their replacement; none and nothing without a search family.
     QList<map::PinOnMapAnnotationPtr> pins() const override;
     void setPins(const QList<map::PinOnMapAnnotationPtr>& pins) override;
+    // The place chosen in destination search as the map shows it, as the search family keeps it, and the
+    // choice of one, or none; none and nothing without a search family.
+    map::MapArea::LocationSearchResultPtr chosenPlace() const override;
+    void choosePlace(const map::MapArea::LocationSearchResultPtr& place) override;
 
     // Clears the chosen place and closes its card; unless results are shown on the map, also removes
     // the dropped pins and redraws the favourite pins.

@@ -72,7 +72,6 @@ CardPresentationStore::~CardPresentationStore() = default;
 void CardPresentationStore::reset()
 {
     setJourneySearchStore(nullptr);
-    m_map.choosePlace(nullptr);
     m_map.clearJourneyEnds();
 }
 

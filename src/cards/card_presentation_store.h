@@ -87,8 +87,8 @@ public:
     // The map under the cards, as the card flows reach it.
     map::CardMap& cardMap() const { return m_map; }
 
-    // Back to the home page: drops the journey planner and clears the map's chosen place and journey
-    // ends; the card stores stay.
+    // Back to the home page: drops the journey planner and clears the map's journey ends; the card
+    // stores stay. The map's chosen place is the search family's to clear.
     void reset();
 
 private:

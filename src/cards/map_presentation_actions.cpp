@@ -164,8 +164,8 @@ void MapPresentationActions::closeParkingCard()
 void MapPresentationActions::backFromDroppedPin()
 {
     m_store.setSelectedSearchResult(nullptr);
+    m_coordinator.choosePlace(nullptr);
     auto& cardMap = m_store.cardMap();
-    cardMap.choosePlace(nullptr);
     cardMap.reloadFavouritePins();
     backToDestinationOrJourneySearch();
     // Over the parking map the home card stands in for the pin's card.

@@ -164,7 +164,7 @@ void JourneyCardFlow::quickSelectFavouriteItemForRouting(const model::FavouriteI
     m_core.presentFavouriteItemOnMap(item, false);
     const auto chosen = std::make_shared<model::FavouriteItem>(item);
     m_store.setSelectedSearchResult(chosen);
-    cardMap.choosePlace(chosen);
+    m_core.choosePlace(chosen);
     cardMap.reloadFavouritePins();
     m_viewState.setPinOnMapDetailInfoCardPresented(true);
 }

@@ -35,6 +35,8 @@ using ParkingSelection = MarkerSelection<POIParkingAnnotationPtr>;
 // The dropped pin and the search results shown on the map, kept by the search family; letting go
 // removes them all.
 using ShownPins = MarkerSelection<QList<PinOnMapAnnotationPtr>>;
+// The place chosen in destination search, kept by the search family.
+using ChosenPlace = MarkerSelection<MapArea::LocationSearchResultPtr>;
 
 // What the card flows reach of the map under the cards: the stop, car park, place and pins the cards show
 // on it, the favourite pins, the long press that drops a pin, the layer shown and the one the user chose,
@@ -57,10 +59,10 @@ public:
     // and lets it go under the cycling and parking layers. Until then no stop is selected; handing the
     // selection held again changes nothing.
     virtual void showStopSelection(const std::shared_ptr<StopSelection>& selection) = 0;
-    // The place chosen in destination search; the parking query's centre when set.
-    virtual MapArea::LocationSearchResultPtr selectedPlace() const = 0;
-    virtual void choosePlace(const MapArea::LocationSearchResultPtr& place) = 0;
-    virtual const rx::Publisher<MapArea::LocationSearchResultPtr>& selectedPlacePublisher() const = 0;
+    // The search family's chosen place, handed as its flow is made: the map draws its marker, keeps it in
+    // view and centres the parking query on it. Until then there is none; handing the place held again
+    // changes nothing.
+    virtual void showChosenPlace(const std::shared_ptr<ChosenPlace>& place) = 0;
     // The parking family's selection, handed as its flow is made: the map draws the car park, keeps it in
     // view, lets it go under every layer but parking's, and swaps in the fresh marker of the same car park
     // after each answer. Until then no car park is selected; handing the selection held again changes

@@ -90,7 +90,7 @@ void JourneyLayers::setupChosenPlaceSubscriber(rx::CancellableSet& cancellables)
         return;
     const QPointer<JourneyLayers> self(this);
     using Marker = std::shared_ptr<SearchDestinationResultAnnotation>;
-    cancellables.insert(store->selectedSearchResultPublisher()
+    cancellables.insert(store->selectedPlacePublisher()
                             .receiveOn(rx::Scheduler::main())
                             .map([](const MapStore::LocationSearchResultPtr& result) {
                                 return SearchDestinationResultAnnotation::create(result);
@@ -368,7 +368,7 @@ void JourneyLayers::setupFavouritePinOnMapAnnotationsSubscribers(rx::Cancellable
             if (!store || !manager)
                 return;
             // The chosen place's own marker stands for it.
-            const MapStore::LocationSearchResultPtr& chosen = store->selectedSearchResult();
+            const MapStore::LocationSearchResultPtr chosen = store->selectedPlace();
             QList<mapkit::PointAnnotation> shown;
             for (const auto& pin : pins) {
                 if (!chosen || pin->pointId() != chosen->id())

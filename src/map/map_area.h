@@ -56,9 +56,10 @@ public:
     virtual const platform::Clock& clock() const = 0;
     // Whether the location source knows the user's position.
     virtual bool knowsUserLocation() const = 0;
-    // The place chosen in destination search; the publisher replays it, then tells each change.
+    // The place chosen in destination search, as the search family's place handed to the map holds it;
+    // none until one is handed. The publisher replays it, then tells each change.
     virtual LocationSearchResultPtr selectedPlace() const = 0;
-    virtual const rx::Publisher<LocationSearchResultPtr>& selectedPlacePublisher() const = 0;
+    virtual rx::Publisher<LocationSearchResultPtr> selectedPlacePublisher() const = 0;
     // The car park whose card is open, as the parking family's selection handed to the map holds it; none
     // until one is handed.
     virtual POIParkingAnnotationPtr selectedParking() const = 0;

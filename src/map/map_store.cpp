@@ -157,6 +157,21 @@ void MapStore::showPins(const std::shared_ptr<ShownPins>& pins)
     m_pins.hand(pins, selectionWillChange());
 }
 
+MapStore::LocationSearchResultPtr MapStore::selectedPlace() const
+{
+    return m_chosenPlace.marker();
+}
+
+rx::Publisher<MapStore::LocationSearchResultPtr> MapStore::selectedPlacePublisher() const
+{
+    return m_chosenPlace.publisher(this);
+}
+
+void MapStore::showChosenPlace(const std::shared_ptr<ChosenPlace>& place)
+{
+    m_chosenPlace.hand(place, selectionWillChange());
+}
+
 std::function<void()> MapStore::selectionWillChange()
 {
     // What redraws on the store's changes follows a handed selection's too.
@@ -208,7 +223,7 @@ void MapStore::repositionWithUsersLocation()
     if (const auto stop = selectedStop()) {
         const mapkit::LatLng p = stop->pointAnnotation().point;
         points.append(coordinate(p.latitude, p.longitude));
-    } else if (const auto& place = selectedSearchResult()) {
+    } else if (const auto place = selectedPlace()) {
         const model::Geometry g = place->geometry();
         points.append(coordinate(g.latitude, g.longitude));
     } else if (const auto& journey = fromToCoordinates()) {

@@ -49,8 +49,9 @@ namespace map {
 // filter, the visible region, the style type and a few layout switches, and the stops and parking markers
 // the stop and parking sides hand it for the regions it publishes. The map view draws from it and writes
 // the region and the heading back; the cards, the map screen and the dashboard read and write the
-// selections and switches. The selected stop and car park and the pins are their families': the store
-// draws what it is handed (showStopSelection, showParkingSelection, showPins) and keeps none of its own.
+// selections and switches. The selected stop and car park, the pins and the chosen place are their
+// families': the store draws what it is handed (showStopSelection, showParkingSelection, showPins,
+// showChosenPlace) and keeps none of its own.
 // Everything runs on the main loop; query answers arrive on a later turn of it.
 class MapStore : public QObject,
                  public rx::ObservableObject,
@@ -76,8 +77,6 @@ public:
     using Configuration = MapStoreConfiguration;
     using ViewServices = MapStoreViewServices;
 
-    // The place chosen in destination search; the parking query's centre when set.
-    RX_PUBLISHED(LocationSearchResultPtr, selectedSearchResult, setSelectedSearchResult)
     // The last stop or parking query of the region: loading from the start and from each query's start
     // until its answer (loaded) or its failure (failed, which the error alert shows).
     RX_PUBLISHED(RegionQuery, regionQuery, setRegionQuery, RegionQuery::loading())
@@ -204,6 +203,10 @@ public:
     // hold them; none until they are handed. Its publisher replays them, then tells every write.
     QList<PinOnMapAnnotationPtr> pins() const;
     rx::Publisher<QList<PinOnMapAnnotationPtr>> pinsPublisher() const;
+    // The place chosen in destination search, as the place handed by the search family holds it; none
+    // until it is handed, and published as the pins are. The parking query's centre when set.
+    LocationSearchResultPtr selectedPlace() const override;
+    rx::Publisher<LocationSearchResultPtr> selectedPlacePublisher() const override;
 
     // A filter chip: sets lastFilterActive, then filterActive.
     void setActiveMap(FilterPOIType mapType);
@@ -258,11 +261,6 @@ private:
     }
     const backend::FeaturesConfiguration& features() const override { return m_configuration.features; }
     bool knowsUserLocation() const override { return hasUserLocation(); }
-    LocationSearchResultPtr selectedPlace() const override { return selectedSearchResult(); }
-    const rx::Publisher<LocationSearchResultPtr>& selectedPlacePublisher() const override
-    {
-        return selectedSearchResultPublisher();
-    }
     void receiveStops(const StopList& stops) override;
     void receiveParking(const ParkingList& parking, bool nearby) override;
     void receiveParkingTooLarge() override;
@@ -288,7 +286,7 @@ private:
     // The map under the cards, as the card flows reach it.
     void showStopSelection(const std::shared_ptr<StopSelection>& selection) override;
     void showPins(const std::shared_ptr<ShownPins>& pins) override;
-    void choosePlace(const LocationSearchResultPtr& place) override { setSelectedSearchResult(place); }
+    void showChosenPlace(const std::shared_ptr<ChosenPlace>& place) override;
     void showParkingSelection(const std::shared_ptr<ParkingSelection>& selection) override;
     void reloadFavouritePins() override { reloadFavouriteAnnotations(); }
     void rebuildFavouritePins() override { rebuildFavouriteAnnotationsItem(); }
@@ -355,11 +353,12 @@ private:
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;
     rx::CancellableSet m_cancellables;
-    // The stop and parking families' selections and the search family's pins, once handed; their
-    // will-change notices are the store's.
+    // The stop and parking families' selections and the search family's pins and chosen place, once
+    // handed; their will-change notices are the store's.
     HandedSelection<PointOfInterestAnnotationPtr> m_stopSelection;
     HandedSelection<POIParkingAnnotationPtr> m_parkingSelection;
     HandedSelection<QList<PinOnMapAnnotationPtr>> m_pins;
+    HandedSelection<LocationSearchResultPtr> m_chosenPlace;
 };
 
 } // namespace map

@@ -366,8 +366,7 @@ void MapViewController::setupAppEnterForegroundSubscribers()
         shell::ApplicationNotification::willEnterForeground, [weak](const QVariant&) {
             rx::Scheduler::main().post([weak] {
                 MapStore* store = weak ? weak->store() : nullptr;
-                if (!store || store->selectedStop() || store->selectedParking() ||
-                    store->selectedSearchResult())
+                if (!store || store->selectedStop() || store->selectedParking() || store->selectedPlace())
                     return;
                 store->repositionWithUsersLocation();
             });
@@ -646,7 +645,7 @@ void MapViewController::availableTopSpaceDidChange(std::optional<double> previou
         map.easeTo(camera, kCameraMoveDuration, mapkit::AnimationCurve::EaseInOut);
         return;
     }
-    if (const auto& place = m_store->selectedSearchResult())
+    if (const auto place = m_store->selectedPlace())
         easeToCentre(latLng(place->geometry()), insets);
 }
 

@@ -198,7 +198,7 @@ void ParkingLayers::selectedParkingChanged(bool hadSelection, bool hasSelection)
     if (!store)
         return;
     if (hadSelection && !hasSelection) {
-        if (const auto& place = store->selectedSearchResult()) {
+        if (const auto place = store->selectedPlace()) {
             const model::Geometry g = place->geometry();
             mapkit::MapEngine& mapView = m_host.mapView();
             mapkit::CameraOptions camera;

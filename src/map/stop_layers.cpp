@@ -116,7 +116,7 @@ void StopLayers::setupSelectedStopSubscribers(MapDrawingHost& host, rx::Cancella
                     return;
                 if (!pair.first.value_or(nullptr) || pair.second)
                     return;
-                if (const auto& place = owner->store()->selectedSearchResult()) {
+                if (const auto place = owner->store()->selectedPlace()) {
                     const model::Geometry g = place->geometry();
                     owner->easeToCentre(mapkit::LatLng{g.latitude, g.longitude}, owner->currentEdgeInset());
                 }

@@ -81,8 +81,9 @@ void ParkingCardFlow::presentPOIParkingDetailsCard(const map::POIParkingAnnotati
     m_selection->select(annotation);
     if (const auto previous = m_store.pOIParkingDetailsStore())
         previous->cancelFetchDetails();
-    m_store.setPOIParkingDetailsStore(m_services.parkingDetails.makeStore(
-        annotation->pointID(), annotation->type(), annotation->detailUrl, m_store.cardMap().selectedPlace()));
+    m_store.setPOIParkingDetailsStore(
+        m_services.parkingDetails.makeStore(annotation->pointID(), annotation->type(), annotation->detailUrl,
+                                            m_store.cardMap().area().selectedPlace()));
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
 }
 
@@ -170,7 +171,8 @@ void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
         })
         .storeIn(m_cancellables);
     using PlacePtr = map::MapArea::LocationSearchResultPtr;
-    cardMap.selectedPlacePublisher()
+    cardMap.area()
+        .selectedPlacePublisher()
         .withPrevious(PlacePtr())
         .sink([weak](const std::pair<std::optional<PlacePtr>, PlacePtr>& pair) {
             if (weak)

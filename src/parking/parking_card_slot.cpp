@@ -60,9 +60,9 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     actions.planTo = [&screenActions](const std::shared_ptr<const model::LocationSearchResult>& carPark) {
         screenActions.routeToDestination(nullptr, carPark);
     };
-    const map::CardMap& cardMap = m_services.coordinator.store().cardMap();
+    map::CardMap& cardMap = m_services.coordinator.store().cardMap();
     const ParkingETAInfo distance =
-        makeParkingDistanceInfo(cardMap.selectedPlace(), m_services.selection.marker(),
+        makeParkingDistanceInfo(cardMap.area().selectedPlace(), m_services.selection.marker(),
                                 m_services.location.usersLocation().value().has_value());
     auto* cardState = new POIParkingDetailsCardState(
         *details, m_services.area.parkingTimeStore(), m_services.coordinator.alertStore(),

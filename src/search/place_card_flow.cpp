@@ -3,13 +3,17 @@
 #include "map/card_map.h"
 #include "model/favourite_item.h"
 
+#include <utility>
+
 namespace search {
 
 cards::CardFamily PlaceCardFlow::family()
 {
     cards::CardFamily family;
     family.name = QStringLiteral("place");
-    family.makeFlow = [](const Shared& shared) { return std::make_unique<PlaceCardFlow>(shared); };
+    family.makeFlow = [place = std::make_shared<map::ChosenPlace>()](const Shared& shared) {
+        return std::make_unique<PlaceCardFlow>(shared, place);
+    };
     // The chosen place stays chosen.
     family.closeCards = [](const Shared& shared) {
         shared.viewState.setSelectedSearchResultCardPresented(false);
@@ -32,6 +36,17 @@ cards::CardFamily PlaceCardFlow::family()
          .covers = cards::CardPlace::Covers::Screen},
     };
     return family;
+}
+
+PlaceCardFlow::PlaceCardFlow(const Shared& shared, std::shared_ptr<map::ChosenPlace> place)
+    : cards::CardFlow(shared)
+    , m_place(std::move(place))
+{
+    shared.store.cardMap().showChosenPlace(m_place);
+    shared.steps.chosenPlace = [this] { return m_place->marker(); };
+    shared.steps.choosePlace = [this](const map::MapArea::LocationSearchResultPtr& place) {
+        m_place->select(place);
+    };
 }
 
 QList<cards::CardFlow::Rule> PlaceCardFlow::rules()
@@ -76,9 +91,8 @@ void PlaceCardFlow::setupSearchResultSubscribers()
                   &PlaceCardFlow::closeSearchBehindNewCard);
     // Synchronous: the map sees the chosen place in the same call that changes it.
     m_store.selectedSearchResultPublisher()
-        .sink([&cardMap =
-                   m_store.cardMap()](const cards::CardPresentationStore::LocationSearchResultPtr& result) {
-            cardMap.choosePlace(result);
+        .sink([place = m_place](const cards::CardPresentationStore::LocationSearchResultPtr& result) {
+            place->select(result);
         })
         .storeIn(m_cancellables);
 }

@@ -88,15 +88,18 @@ TEST_F(CardFamiliesTest, AnOpeningCardClosesTheDeclaredFamiliesCardsInTheirOrder
     EXPECT_TRUE(takeLog().isEmpty());
 }
 
-TEST_F(CardFamiliesTest, WithoutAStopOrAPinFamilyTheirStepsDoNothing)
+TEST_F(CardFamiliesTest, WithoutAStopOrASearchFamilyTheirStepsDoNothing)
 {
     auto& coordinator = makeCoordinator({probe("only", 100)});
     coordinator.selectStop(stop("1"));
     coordinator.setPins({pinWithId("p")});
+    coordinator.choosePlace(place("p"));
     EXPECT_FALSE(coordinator.selectedStop());
     EXPECT_TRUE(coordinator.pins().isEmpty());
+    EXPECT_FALSE(coordinator.chosenPlace());
     EXPECT_FALSE(mapStore().selectedStop());
     EXPECT_TRUE(mapStore().pins().isEmpty());
+    EXPECT_FALSE(mapStore().selectedPlace());
 }
 
 TEST_F(CardFamiliesTest, AFamilyThatHoldsTheHomePageKeepsTheCardStoreWhenTheHomeCardReturns)

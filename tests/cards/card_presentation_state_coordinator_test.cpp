@@ -147,28 +147,33 @@ TEST_F(CoordinatorTest, EveryChangeOfTheTenLowersTheHomeCardAgainWhileOneCardSta
     EXPECT_FALSE(viewState().dashboardCardPresented());
 }
 
-TEST_F(CoordinatorTest, TheReturningHomeCardResetsTheStoreOnlyOnTheHomePage)
+TEST_F(CoordinatorTest, TheReturningHomeCardResetsTheStoreAndTheMapsPlaceOnlyOnTheHomePage)
 {
     using Planner = FakeJourneyPlannerStore;
     start();
+    const auto chosen = place("chosen");
     const char* modes[] = {"findingOnMapPresented", "searchItemsOnMapPresented",
                            "pinOnMapDetailInfoCardPresented", "journeySearchViewPresented", nullptr};
     for (const char* mode : modes) {
         m_store->setJourneySearchStore(std::make_shared<Planner>());
+        choosePlace(chosen);
         if (mode)
             viewState().setProperty(mode, true);
         viewState().setDashboardCardPresented(true);
         turn();
         EXPECT_EQ(m_store->journeySearchStore() == nullptr, mode == nullptr) << (mode ? mode : "home page");
+        EXPECT_EQ(mapStore().selectedPlace() == nullptr, mode == nullptr) << (mode ? mode : "home page");
         if (mode)
             viewState().setProperty(mode, false);
         settle();
     }
     // A lowered home card resets nothing.
     m_store->setJourneySearchStore(std::make_shared<Planner>());
+    choosePlace(chosen);
     viewState().setDashboardCardPresented(false);
     turn();
     EXPECT_TRUE(m_store->journeySearchStore());
+    EXPECT_EQ(mapStore().selectedPlace(), chosen);
 }
 
 TEST_F(CoordinatorTest, AStopClosesTheCarParkCardAndTheChosenPlaceAndOpensInItsAnimation)
@@ -292,7 +297,7 @@ TEST_F(CoordinatorTest, ACarParkOpensOnThePlannedStayBesideAnOpenStopCard)
     viewState().presentPointOfInterestDetailsCard().send(stop("19"));
     settle();
     const auto chosen = place("chosen");
-    mapStore().setSelectedSearchResult(chosen);
+    choosePlace(chosen);
     showBanner();
     FlagLog flags(viewState(), m_log,
                   {"pOIParkingDetailsCardPresented", "pointOfInterestDetailsCardPresented"});

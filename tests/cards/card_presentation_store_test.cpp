@@ -134,7 +134,7 @@ TEST_F(CardStoreTest, TheFirstLaunchSignsTheUserOutOnceEvenWhenTheSignOutFails)
     EXPECT_TRUE(kit::LumraUserDefaults::isAppOpenAtLeastOne(m_defaults));
 }
 
-TEST_F(CardStoreTest, ResetDropsThePlannerAndTheMapsPlaceAndEndsOnly)
+TEST_F(CardStoreTest, ResetDropsThePlannerAndTheMapsEndsOnly)
 {
     using Planner = FakeJourneyPlannerStore;
     using Search = FakeDestinationSearchStore;
@@ -153,13 +153,11 @@ TEST_F(CardStoreTest, ResetDropsThePlannerAndTheMapsPlaceAndEndsOnly)
     m_store->setTurnByTurnNavigationStore(guidance);
     m_store->setTurnByTurnNavigationState(guidanceState);
     m_store->setSelectedSearchResult(chosen);
-    mapStore().setSelectedSearchResult(chosen);
     mapStore().setFromToCoordinates(map::MapStore::FromTo{place("from"), place("to")});
 
     m_store->reset();
 
     EXPECT_FALSE(m_store->journeySearchStore());
-    EXPECT_FALSE(mapStore().selectedSearchResult());
     EXPECT_FALSE(mapStore().fromToCoordinates());
     EXPECT_EQ(m_store->pointOfInterestDetailsStore(), stopStore);
     EXPECT_EQ(m_store->pOIParkingDetailsStore(), parkingStore);

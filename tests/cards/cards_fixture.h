@@ -291,6 +291,11 @@ protected:
     void selectParking(const map::POIParkingAnnotationPtr& parking) { m_coordinator->selectParking(parking); }
     // Puts pins on the map as the search family does, in the pins the coordinator's pin flow handed it.
     void setPins(const QList<map::PinOnMapAnnotationPtr>& pins) { m_coordinator->setPins(pins); }
+    // Chooses the place the map shows, or none, as the search family does.
+    void choosePlace(const map::MapArea::LocationSearchResultPtr& place)
+    {
+        m_coordinator->choosePlace(place);
+    }
     void turn() { m_scheduler.runOneTurn(); }
     void settle() { m_scheduler.runUntilIdle(); }
 

@@ -52,7 +52,7 @@ TEST_F(DestinationSearchTest, TheSearchIsMadeOnceAtTheFirstCentreAndEmptiedAtEac
     EXPECT_EQ(m_log, (QStringList{animated("selectedSearchResultCardPresented false"),
                                   animated("searchDestinationViewPresented true")}));
     EXPECT_FALSE(m_store->selectedSearchResult());
-    EXPECT_FALSE(mapStore().selectedSearchResult());
+    EXPECT_FALSE(mapStore().selectedPlace());
 
     setMapCentre(-37.9, 145.1);
     viewState().presentSearchDestinationView().send();
@@ -78,7 +78,7 @@ TEST_F(DestinationSearchTest, AChosenPlaceOpensAtOnceAndTheSearchClosesBehindItO
     turn();
     EXPECT_EQ(m_log, QStringList{animated("selectedSearchResultCardPresented true")});
     EXPECT_EQ(m_store->selectedSearchResult(), chosen);
-    EXPECT_EQ(mapStore().selectedSearchResult(), chosen);
+    EXPECT_EQ(mapStore().selectedPlace(), chosen);
     turn();
     EXPECT_EQ(m_log, (QStringList{animated("selectedSearchResultCardPresented true"),
                                   animated("searchDestinationViewPresented false")}));
@@ -115,7 +115,7 @@ TEST_F(DestinationSearchTest, WhileANewFavouriteIsPickedThePlaceOpensTheEditorOn
     EXPECT_EQ(draft->name(), "Cafe");
     EXPECT_EQ(draft->address(), "1 Main St");
     EXPECT_EQ(draft->type(), model::FavouriteType::other);
-    EXPECT_EQ(mapStore().selectedSearchResult(), m_store->selectedSearchResult());
+    EXPECT_EQ(mapStore().selectedPlace(), m_store->selectedSearchResult());
     EXPECT_TRUE(viewState().isAddNewFavouriteViaLocationSearch());
     // The pin comes with the request for the map's pins, served on the next turn.
     EXPECT_EQ(pinIds(), QStringList{"other"});
@@ -175,13 +175,13 @@ TEST_F(DestinationSearchTest, TheMapsChosenPlaceFollowsTheStoresInTheSameCall)
     std::optional<bool> mapAlreadyHadIt;
     observing.insert(m_store->selectedSearchResultPublisher().dropFirst().sink(
         [&](const cards::CardPresentationStore::LocationSearchResultPtr& value) {
-            mapAlreadyHadIt = mapStore().selectedSearchResult() == value;
+            mapAlreadyHadIt = mapStore().selectedPlace() == value;
         }));
     m_store->setSelectedSearchResult(chosen);
-    EXPECT_EQ(mapStore().selectedSearchResult(), chosen);
+    EXPECT_EQ(mapStore().selectedPlace(), chosen);
     EXPECT_EQ(mapAlreadyHadIt, true);
     m_store->setSelectedSearchResult(nullptr);
-    EXPECT_FALSE(mapStore().selectedSearchResult());
+    EXPECT_FALSE(mapStore().selectedPlace());
 }
 
 TEST_F(DestinationSearchTest, ThePlannerIsMadeAfreshAtEachOpeningAndClosesTheChosenPlace)
@@ -208,7 +208,7 @@ TEST_F(DestinationSearchTest, ThePlannerIsMadeAfreshAtEachOpeningAndClosesTheCho
     EXPECT_EQ(m_log, (QStringList{animated("journeySearchViewPresented true"),
                                   animated("selectedSearchResultCardPresented false")}));
     EXPECT_FALSE(m_store->selectedSearchResult());
-    EXPECT_FALSE(mapStore().selectedSearchResult());
+    EXPECT_FALSE(mapStore().selectedPlace());
 
     // The same ends again: the running planner ends and a new one starts.
     const auto source = place("from");

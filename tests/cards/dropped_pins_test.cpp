@@ -103,7 +103,7 @@ TEST_F(DroppedPinsTest, APressedPointShowsAnUnnamedPlaceAtOnceAndItsAddressOnceL
     EXPECT_EQ(named->type(), "station");
     // Where the user pressed, not where the place's record stands.
     EXPECT_EQ(named->geometry(), model::Geometry::point(-37.81234, 144.96789));
-    EXPECT_EQ(mapStore().selectedSearchResult(), chosen());
+    EXPECT_EQ(mapStore().selectedPlace(), chosen());
     EXPECT_EQ(pins(), QList{pin});
     EXPECT_EQ(pin->pointId(), "place-9");
     EXPECT_TRUE(viewState().pinOnMapDetailInfoCardPresented());
@@ -379,7 +379,7 @@ TEST_F(DroppedPinsTest, AFavouritePlaceChosenFromTheSearchOpensAtOnce)
     const auto favourite = std::dynamic_pointer_cast<const model::FavouriteItem>(chosen());
     ASSERT_TRUE(favourite);
     EXPECT_EQ(*favourite, work);
-    EXPECT_EQ(mapStore().selectedSearchResult(), chosen());
+    EXPECT_EQ(mapStore().selectedPlace(), chosen());
     EXPECT_TRUE(pins().isEmpty());
     turn();
     ASSERT_EQ(pins().size(), 1);

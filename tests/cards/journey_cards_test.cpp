@@ -61,10 +61,10 @@ TEST_F(JourneyCardsTest, AtSetUpAJourneyLeftOnTheMapGoesOnTheFirstTurnAndTheChos
     mapStore().setPreferCycleStyle(true);
     const auto chosen = place("chosen");
     m_store->setSelectedSearchResult(chosen);
-    mapStore().setSelectedSearchResult(nullptr);
+    ASSERT_FALSE(mapStore().selectedPlace());
 
     makeCoordinator();
-    EXPECT_EQ(mapStore().selectedSearchResult(), chosen);
+    EXPECT_EQ(mapStore().selectedPlace(), chosen);
     EXPECT_EQ(mapStore().journeyDetailsItem(), item);
     turn();
     EXPECT_FALSE(m_store->journeyDetailsItem());

@@ -598,7 +598,7 @@ TEST_F(MapPresentationControllerTest, DroppedPinAndChosenPlaceActions)
     viewState().setDashboardCardPresented(false);
     screen.actions().backFromDroppedPin();
     EXPECT_FALSE(m_store->selectedSearchResult());
-    EXPECT_FALSE(mapStore().selectedSearchResult());
+    EXPECT_FALSE(mapStore().selectedPlace());
     EXPECT_FALSE(viewState().pinOnMapDetailInfoCardPresented());
     EXPECT_TRUE(viewState().dashboardCardPresented());
     settle();

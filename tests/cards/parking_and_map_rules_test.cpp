@@ -34,7 +34,7 @@ protected:
     void choose(const std::shared_ptr<const model::LocationSearchResult>& place)
     {
         m_store->setSelectedSearchResult(place);
-        mapStore().setSelectedSearchResult(place);
+        choosePlace(place);
     }
     // A car park's card is open: a query that is not forced is skipped.
     void openCarParkCard() { selectParking(carPark("9")); }
@@ -182,12 +182,12 @@ TEST_F(ParkingRulesTest, AChangedPlaceForcesAQueryAroundTheNewPlaceWhileParkingI
         SCOPED_TRACE(c.name);
         mapStore().setLastFilterActive(c.chosenLayer);
         start();
-        mapStore().setSelectedSearchResult(c.before);
+        choosePlace(c.before);
         settle();
         openCarParkCard();
         takeParkingQueries();
 
-        mapStore().setSelectedSearchResult(c.after);
+        choosePlace(c.after);
         settle();
         EXPECT_EQ(takeParkingQueries(), c.queries);
         selectParking(nullptr);

@@ -212,7 +212,7 @@ TEST_F(JourneyLayersTest, AJourneyShowsItsEndsFitsThemAtOnceAndHidesTheChosenPla
     start();
     m_favourites.places = {FavouritePlace{"home", "Home", std::nullopt, -37.79, 144.95, FavouriteType::home}};
     store().rebuildFavouriteAnnotationsItem();
-    store().setSelectedSearchResult(place("p", -37.83, 144.97));
+    choosePlace(place("p", -37.83, 144.97));
     m_scheduler.advance(1000);
     ASSERT_EQ(m_host->managers.favouriteItemAnnotationManager->annotations().size(), 1);
     ASSERT_EQ(m_host->managers.searchDestinationResultAnnotationManager->annotations().size(), 1);
@@ -242,7 +242,7 @@ TEST_F(JourneyLayersTest, AChosenPlaceShowsAtOnceAndTheCameraFollowsAfterAPause)
 {
     start();
     m_engine.setCamera({mapkit::LatLng{-37.7, 144.8}, std::nullopt, 12, 30, 0});
-    store().setSelectedSearchResult(place("p", -37.83, 144.97));
+    choosePlace(place("p", -37.83, 144.97));
     m_scheduler.runOneTurn();
     ASSERT_EQ(m_host->managers.searchDestinationResultAnnotationManager->annotations().size(), 1);
     EXPECT_EQ(m_host->managers.searchDestinationResultAnnotationManager->annotations()[0].point,
@@ -256,7 +256,7 @@ TEST_F(JourneyLayersTest, AChosenPlaceShowsAtOnceAndTheCameraFollowsAfterAPause)
     EXPECT_EQ(m_engine.cameraState().zoom, 15);
     EXPECT_EQ(m_engine.cameraState().bearing, 30);
 
-    store().setSelectedSearchResult(nullptr);
+    choosePlace(nullptr);
     m_scheduler.runUntilIdle();
     EXPECT_TRUE(m_host->managers.searchDestinationResultAnnotationManager->annotations().isEmpty());
 
@@ -264,7 +264,7 @@ TEST_F(JourneyLayersTest, AChosenPlaceShowsAtOnceAndTheCameraFollowsAfterAPause)
     pins({pin(-37.9, 145.0)});
     m_scheduler.advance(600);
     const mapkit::CameraState camera = m_engine.cameraState();
-    store().setSelectedSearchResult(place("q", -37.6, 144.6));
+    choosePlace(place("q", -37.6, 144.6));
     m_scheduler.advance(1000);
     EXPECT_TRUE(m_host->managers.searchDestinationResultAnnotationManager->annotations().isEmpty());
     EXPECT_EQ(m_engine.cameraState(), camera);
@@ -315,7 +315,7 @@ TEST_F(JourneyLayersTest, TheFavouriteThatIsTheChosenPlaceGivesWayToItsMarker)
     store().setFavouriteItemsAnnotations({h, w});
     EXPECT_EQ(m_host->managers.favouriteItemAnnotationManager->annotations().size(), 2); // at once
 
-    store().setSelectedSearchResult(place("w", -37.80, 144.96));
+    choosePlace(place("w", -37.80, 144.96));
     store().setFavouriteItemsAnnotations({h, w});
     EXPECT_EQ(annotationIds(m_host->managers.favouriteItemAnnotationManager),
               QStringList{h->pointAnnotation().id()});

@@ -134,7 +134,7 @@ protected:
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
     // writes a region. A stop side queries the regions of the store held now, and it is handed the stop
-    // and car-park selections and the pins, as the app's is.
+    // and car-park selections, the pins and the chosen place, as the app's is.
     map::MapStore& store()
     {
         if (!m_store) {
@@ -163,6 +163,12 @@ protected:
     {
         store();
         m_pins->select(pins);
+    }
+    // Chooses a place, or none, as the search family does.
+    void choosePlace(const map::MapStore::LocationSearchResultPtr& place)
+    {
+        store();
+        m_chosenPlace->select(place);
     }
     // The stops of the regions the store publishes.
     stops::StopAreaStore& stopArea()
@@ -205,24 +211,27 @@ protected:
                                         testsupport::appModals(), m_clock};
     std::unique_ptr<map::MapStore> m_store;
     std::unique_ptr<stops::StopAreaStore> m_stopArea;
-    // The stop and parking families' selections and the search family's pins, made afresh for each store
-    // held and handed to it.
+    // The stop and parking families' selections and the search family's pins and chosen place, made
+    // afresh for each store held and handed to it.
     std::shared_ptr<stops::SelectedStop> m_stopSelection;
     std::shared_ptr<map::ParkingSelection> m_parkingSelection;
     std::shared_ptr<map::ShownPins> m_pins;
+    std::shared_ptr<map::ChosenPlace> m_chosenPlace;
 
-    // The stop side of the store held now, querying the data source given, and the families' selections
-    // and pins.
+    // The stop side of the store held now, querying the data source given, and the families' selections,
+    // pins and chosen place.
     void followStops(backend::MapDataSource& data)
     {
         m_stopArea = std::make_unique<stops::StopAreaStore>(*m_store, data);
         m_stopSelection = std::make_shared<stops::SelectedStop>();
         m_parkingSelection = std::make_shared<map::ParkingSelection>();
         m_pins = std::make_shared<map::ShownPins>();
+        m_chosenPlace = std::make_shared<map::ChosenPlace>();
         auto& cardMap = static_cast<map::CardMap&>(*m_store);
         cardMap.showStopSelection(m_stopSelection);
         cardMap.showParkingSelection(m_parkingSelection);
         cardMap.showPins(m_pins);
+        cardMap.showChosenPlace(m_chosenPlace);
         m_stopsFollowed = m_store.get();
     }
 

@@ -149,7 +149,7 @@ TEST_F(Recentring, KeepsTheSelectedStopElseThePlaceElseTheJourneyInView)
     store().repositionWithUsersLocation();
     EXPECT_EQ(points(), (QList<model::Coordinate>{{-37.80, 144.90}, {-37.85, 145.00}}));
 
-    store().setSelectedSearchResult(place);
+    choosePlace(place);
     store().repositionWithUsersLocation();
     EXPECT_EQ(points(), (QList<model::Coordinate>{{-37.82, 144.95}}));
 
@@ -304,6 +304,51 @@ TEST_F(MapStoreState, ThePinsAreTheHandedOnesNoneBeforeKeptUnderEveryFilterAndNo
     store.reset();
     pins->select({a});
     EXPECT_EQ(log.size(), 8);
+}
+
+TEST_F(MapStoreState, TheChosenPlaceIsTheHandedOneNoneBeforeKeptUnderEveryFilterAndNothingAfterTheStore)
+{
+    // A map no search family hands a place has none chosen.
+    auto store = makeStore();
+    QStringList log;
+    const auto id = [](const MapStore::LocationSearchResultPtr& place) {
+        return place ? place->id() : QStringLiteral("none");
+    };
+    auto recording = store->selectedPlacePublisher().sink(
+        [&](const MapStore::LocationSearchResultPtr& place) { log.append("place " + id(place)); });
+    EXPECT_FALSE(store->selectedPlace());
+
+    // Handed late, it reaches those who came first; each write, the same place again too, is the
+    // store's change, announced while the store still reads the place before it.
+    auto willChange = store->objectWillChange().sink(
+        [&](rx::Unit) { log.append("will change from " + id(store->selectedPlace())); });
+    const auto chosen = std::make_shared<ChosenPlace>();
+    const auto a = maptest::place("a", -37.81, 144.96);
+    const auto b = maptest::place("b", -37.82, 144.97);
+    chosen->select(a);
+    static_cast<CardMap&>(*store).showChosenPlace(chosen);
+    static_cast<CardMap&>(*store).showChosenPlace(chosen);
+    chosen->select(b);
+    chosen->select(b);
+    EXPECT_EQ(store->selectedPlace(), b);
+    EXPECT_EQ(static_cast<MapArea&>(*store).selectedPlace(), b);
+    chosen->letGo();
+    EXPECT_EQ(log,
+              (QStringList{"place none", "will change from none", "place a", "will change from a", "place b",
+                           "will change from b", "place b", "will change from b", "place none"}));
+    willChange.cancel();
+
+    // No layer lets it go.
+    chosen->select(a);
+    for (const FilterPOIType filter : {FilterPOIType::cycling, FilterPOIType::parking, FilterPOIType::none})
+        store->followFilter(filter);
+    EXPECT_EQ(store->selectedPlace(), a);
+
+    // The place outlives the store: what the store published says no more.
+    const auto told = log.size();
+    store.reset();
+    chosen->select(b);
+    EXPECT_EQ(log.size(), told);
 }
 
 TEST_F(MapStoreState, FavouritePinsAreRebuiltAsOneChange)

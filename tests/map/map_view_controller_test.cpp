@@ -284,7 +284,7 @@ TEST_F(MapViewControllerTest, EveryCameraChangeReportsTheRegionChangeAndWhetherT
     const struct {
         double bearing;
         bool north;
-    } cases[] = {{1.0, true},   {0, true},      {1.01, false}, {359, true},    {358.99, false},
+    } cases[] = {{1.0, true},  {0, true},    {1.01, false}, {359, true},   {358.99, false},
                  {-1.0, true}, {-0.5, true}, {-1.5, false}, {359.5, true}, {0.5, true}};
     for (const auto& c : cases) {
         const int before = changes;
@@ -382,7 +382,7 @@ TEST_F(MapViewControllerTest, ANewAvailableTopSpaceBringsTheSelectionIntoTheSpac
 
     // A searched place: only when the space changes.
     selectParking(nullptr);
-    store().setSelectedSearchResult(place("p", -37.82, 144.98));
+    choosePlace(place("p", -37.82, 144.98));
     controller().setAvailableTopSpace(400);
     m_scheduler.advance(600);
     EXPECT_GT(std::abs(m_engine.cameraState().center.longitude - 144.98), 1e-4);
@@ -424,7 +424,7 @@ TEST_F(MapViewControllerTest, RecentresOnTheUserNorthUpOrFitsTheUserWithThePoint
     expectNear(m_engine.cameraState().center, {-37.80, 144.96}, "the user", 1e-6);
 
     m_engine.setCamera(mapkit::CameraOptions{{}, {}, 12.0, 45.0, {}});
-    store().setSelectedSearchResult(place("far", -37.86, 145.02));
+    choosePlace(place("far", -37.86, 145.02));
     store().repositionWithUsersLocation();
     m_scheduler.advance(600);
     EXPECT_EQ(m_engine.cameraState().bearing, 0);
@@ -462,12 +462,12 @@ TEST_F(MapViewControllerTest, BackInTheForegroundItRecentresOnlyWhenNothingIsSel
         [&](const map::MapStore::Reposition&) { ++requests; });
     auto& centre = m_notifications;
 
-    store().setSelectedSearchResult(place("p", -37.82, 144.98));
+    choosePlace(place("p", -37.82, 144.98));
     centre.post(shell::ApplicationNotification::willEnterForeground);
     m_scheduler.runUntilIdle();
     EXPECT_EQ(requests, 0);
 
-    store().setSelectedSearchResult(nullptr);
+    choosePlace(nullptr);
     centre.post(shell::ApplicationNotification::willEnterForeground);
     EXPECT_EQ(requests, 0) << "on a later turn";
     m_scheduler.runUntilIdle();

@@ -258,7 +258,7 @@ TEST_F(ParkingLayersTest, SelectionRedrawsTheParkingAndClosingACardReturnsToTheC
     EXPECT_EQ(m_engine.cameraState().center, (mapkit::LatLng{-37.7, 144.8}));
     EXPECT_EQ(features(carParks)->at(0).properties.value("type").toString(), "rate");
 
-    store().setSelectedSearchResult(place("p", -37.83, 144.97));
+    choosePlace(place("p", -37.83, 144.97));
     selectParking(b);
     m_scheduler.runUntilIdle();
     selectParking(nullptr);

@@ -27,8 +27,8 @@ protected:
     }
 
     QList<map::PointOfInterestAnnotationPtr> three = maptest::stops({{"A", "train_station", -37.81, 144.96},
-                                                            {"B", "bus_stop", -37.82, 144.97},
-                                                            {"C", "tram_stop", -37.83, 144.98}});
+                                                                     {"B", "bus_stop", -37.82, 144.97},
+                                                                     {"C", "tram_stop", -37.83, 144.98}});
 };
 
 TEST_F(StopLayersTest, RegistersTheStopAndParkingImagesThenTheFavouritedOnesAndStopsAtTheFirstFailure)
@@ -135,8 +135,8 @@ TEST_F(StopLayersTest, ARefreshedAnswerWithTheSameStopsIsNotDrawnAgain)
     showStops(three);
     m_favourites.stops = {favouriteStop("A", model::PointOfInterestType::train_station)};
     const auto again = maptest::stops({{"C", "tram_stop", -37.83, 144.98},
-                              {"A", "train_station", -37.81, 144.96},
-                              {"B", "bus_stop", -37.82, 144.97}});
+                                       {"A", "train_station", -37.81, 144.96},
+                                       {"B", "bus_stop", -37.82, 144.97}});
     showStops(again);
     EXPECT_THAT(stopIcons(), ElementsAre("A=train_station", "B=bus_stop", "C=tram_stop"));
     EXPECT_FALSE(again[1]->isFavourited()) << "neither icons nor flags are recomputed";
@@ -194,7 +194,7 @@ TEST_F(StopLayersTest, ClearingTheStopWhileAPlaceIsChosenEasesBackToThePlaceKeep
     showStops(three);
     selectStop(three[0]);
     m_scheduler.runUntilIdle();
-    store().setSelectedSearchResult(place("p", -37.79, 144.95));
+    choosePlace(place("p", -37.79, 144.95));
     m_engine.setCamera(mapkit::CameraOptions{{}, {}, 16.5, {}, {}});
     selectStop(nullptr);
     m_scheduler.runUntilIdle();
@@ -240,7 +240,8 @@ TEST_F(StopLayersTest, AnOpenStopStaysDrawnAndAFavouriteOneMovesToItsFreshMarker
     // A new answer with a fresh marker of it draws it selected and favourited at once; the selection and
     // the fresh marker are left as they are.
     const auto selected = store().selectedStop();
-    const auto fresh = maptest::stops({{"A", "train_station", -37.81, 144.96}, {"B", "bus_stop", -37.82, 144.97}});
+    const auto fresh =
+        maptest::stops({{"A", "train_station", -37.81, 144.96}, {"B", "bus_stop", -37.82, 144.97}});
     store().setPointAnnotations(fresh);
     m_scheduler.runOneTurn();
     EXPECT_THAT(stopIcons(), ElementsAre("B=bus_stop", "A=train_station_selected_favourited"));
@@ -270,8 +271,8 @@ TEST(StopMarkers, IconsFollowFromTheStopsTheFavouritesAndTheSelection)
 {
     using map::MapStore;
     const auto answer = maptest::stops({{"A", "train_station", -37.81, 144.96},
-                               {"B", "bus_stop", -37.82, 144.97},
-                               {"C", "tram_stop", -37.83, 144.98}});
+                                        {"B", "bus_stop", -37.82, 144.97},
+                                        {"C", "tram_stop", -37.83, 144.98}});
     const auto elsewhere = maptest::stops({{"Z", "ferry_stop", -37.9, 145.1}}).first();
     const auto marked = maptest::stops({{"A", "train_station", -37.81, 144.96}}).first();
     marked->setIsFavourited(true);

@@ -6,6 +6,7 @@
 #include "backend/zoom_level_configuration.h"
 #include "cards/card_presentation_view_state.h"
 #include "kit/localized_string.h"
+#include "map/card_map.h"
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
@@ -49,6 +50,8 @@ class OffStreetList : public ParkingViewTest {
 protected:
     OffStreetList()
     {
+        // As the search family hands it, after the list has subscribed.
+        static_cast<map::CardMap&>(store).showChosenPlace(chosenPlace);
         area.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{b, a});
         device.scheduler.runUntilIdle();
     }
@@ -93,6 +96,7 @@ protected:
     parking::ParkingAreaStore area{store, mapData, location, stay};
     cards::CardPresentationViewState viewState;
     OffStreetParkingList list{store, area, viewState, location};
+    const std::shared_ptr<map::ChosenPlace> chosenPlace = std::make_shared<map::ChosenPlace>();
     map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);
     map::POIParkingAnnotationPtr b = carPark("B", "Bravo Car Park", 2500, 2250);
 };
@@ -184,7 +188,7 @@ TEST_F(OffStreetList, EstimatesAreOnFootFromTheChosenPlaceElseByCar)
     EXPECT_EQ(byCar.cost, -1);
     EXPECT_EQ(list.fromLoc().toMap().value("latitude").toDouble(), -37.8);
 
-    store.setSelectedSearchResult(std::make_shared<model::DestinationResult>(
+    chosenPlace->select(std::make_shared<model::DestinationResult>(
         "d", model::Geometry::point(-37.81, 144.96), "Place", std::nullopt, std::nullopt));
     auto onFoot = info(b);
     EXPECT_TRUE(onFoot.nearbyDestination);
@@ -198,7 +202,7 @@ TEST_F(OffStreetList, EstimatesAreOnFootFromTheChosenPlaceElseByCar)
     auto noDistance = carPark("D", "Delta", -1, 60);
     EXPECT_EQ(info(noDistance).distance, -1);
 
-    store.setSelectedSearchResult(nullptr);
+    chosenPlace->select(nullptr);
     location.location.send(std::nullopt);
     EXPECT_FALSE(list.fromLoc().isValid());
     EXPECT_EQ(info(b).transportType, model::JourneyLegType::drive);

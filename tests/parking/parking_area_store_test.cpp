@@ -109,7 +109,7 @@ TEST_F(ParkingQuery, TheCentreIsTheChosenPlaceElseTheUserElseTheRegion)
     EXPECT_EQ(lastRequest().latitude, -37.9);
     EXPECT_EQ(lastRequest().radius, -1); // not asked for nearby parking
 
-    store().setSelectedSearchResult(maptest::place("p", -37.7, 144.8));
+    choosePlace(maptest::place("p", -37.7, 144.8));
     area().retryFetchPOIParking(true, false);
     EXPECT_EQ(lastRequest().latitude, -37.7);
     EXPECT_EQ(lastRequest().longitude, 144.8);
